@@ -1,0 +1,51 @@
+#include "app/commands.hpp"
+
+#include <functional>
+#include <vector>
+
+#include "app/command_args.hpp"
+#include "app/prefs.hpp"
+#include "app/status.hpp"
+
+namespace zw {
+namespace {
+
+using Handler = std::function<Result<Json>(AppContext&, const CommandArgs&)>;
+
+struct Command {
+  std::string_view name;
+  CommandKind kind;
+  Handler run;
+};
+
+const std::vector<Command>& commands() {
+  using enum CommandKind;
+  static const std::vector<Command> table = {
+      {"get_status", immediate, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return get_status(ctx); }},
+      {"set_prefs", immediate,
+       [](AppContext&, const CommandArgs& args) -> Result<Json> { return set_prefs(args.any("fields")); }},
+  };
+  return table;
+}
+
+const Command* find_command(std::string_view name) {
+  for (const Command& c : commands()) {
+    if (c.name == name) return &c;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<CommandKind> command_kind(std::string_view name) {
+  const Command* c = find_command(name);
+  return c ? std::optional(c->kind) : std::nullopt;
+}
+
+Result<Json> run_command(AppContext& ctx, std::string_view name, const Json& args) {
+  const Command* c = find_command(name);
+  if (!c) return fail("unknown command: " + std::string(name));
+  return c->run(ctx, CommandArgs(name, args));
+}
+
+}  // namespace zw

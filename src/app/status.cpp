@@ -1,0 +1,17 @@
+#include "app/status.hpp"
+
+#include "app/addon_payload.hpp"
+#include "app/prefs.hpp"
+
+namespace zw {
+
+Json get_status(AppContext&) {
+  Json status = Json::object();
+  status["installs"] = Json::array();
+  status["prefs"] = prefs_snapshot();
+  status["addonVersion"] = shipped_version();
+  status["autostart"] = false;
+  return status;
+}
+
+}  // namespace zw

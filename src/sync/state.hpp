@@ -1,0 +1,35 @@
+#pragma once
+// The one shared state of the running program.
+#include <mutex>
+#include <optional>
+
+#include "sync/tokens.hpp"
+
+namespace zw {
+
+class CompanionState {
+ public:
+  explicit CompanionState(std::optional<Tokens> tokens = std::nullopt) : tokens_(std::move(tokens)) {}
+
+  // A copy of the credential record (state lock held only for the copy).
+  std::optional<Tokens> tokens() const {
+    std::lock_guard lock(state_lock_);
+    return tokens_;
+  }
+
+  // Replaces the credential record (state lock held only for the swap).
+  void set_tokens(std::optional<Tokens> tokens) {
+    std::lock_guard lock(state_lock_);
+    tokens_ = std::move(tokens);
+  }
+
+  // Admits one sync run at a time; only ever taken with try_lock.
+  std::mutex& sync_lock() { return sync_lock_; }
+
+ private:
+  mutable std::mutex state_lock_;
+  std::optional<Tokens> tokens_;
+  std::mutex sync_lock_;
+};
+
+}  // namespace zw

@@ -1,0 +1,18 @@
+#include "wow/toc.hpp"
+
+#include "common/text.hpp"
+
+namespace zw {
+
+std::optional<std::string> toc_version(std::string_view text) {
+  constexpr std::string_view key = "## Version:";
+  while (!text.empty()) {
+    auto end = text.find('\n');
+    std::string_view line = trim(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (line.size() > 10 && line.starts_with(key)) return std::string(trim(line.substr(key.size())));
+  }
+  return std::nullopt;
+}
+
+}  // namespace zw

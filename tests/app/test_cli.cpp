@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "common/json.hpp"
+#include "support/helpers.hpp"
+
+using zwtest::cli_path;
+using zwtest::run_process;
+
+namespace {
+
+std::map<std::string, std::optional<std::string>> env_for(const zwtest::TempDir& dir) {
+  return {{"APPDATA", dir.path().string()}, {"HOME", (dir / "home").string()}, {"WINEPREFIX", std::nullopt},
+          {"XDG_CONFIG_HOME", (dir / "xdg").string()}};
+}
+
+}  // namespace
+
+TEST(Cli, SetPrefsOnEmptyAppdata) {
+  zwtest::TempDir dir;
+  auto r = run_process({cli_path(), "set_prefs", R"({"fields":{"paused":true}})"}, env_for(dir));
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "{\"paused\":true}\n");
+  EXPECT_EQ(zwtest::read_file(dir / "ZestwickCompanion" / "config.json"), R"({"paused":true})");
+}
+
+TEST(Cli, GetStatusHasExactlyTheFourMembersInOrder) {
+  zwtest::TempDir dir;
+  ASSERT_EQ(run_process({cli_path(), "set_prefs", R"({"fields":{"roots":["/x"],"autoSync":false}})"}, env_for(dir)).exit_code, 0);
+  auto r = run_process({cli_path(), "get_status"}, env_for(dir));
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  ASSERT_FALSE(r.out.empty());
+  EXPECT_EQ(r.out.back(), '\n');
+  auto status = zw::Json::parse(r.out);
+  std::vector<std::string> keys;
+  for (auto it = status.begin(); it != status.end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"addonVersion", "autostart", "installs", "prefs"}));
+  EXPECT_TRUE(r.out.starts_with("{\"addonVersion\":")) << r.out;
+  EXPECT_EQ(status["prefs"], zw::Json::parse(R"({"autoSync":false,"roots":["/x"]})"));
+  EXPECT_TRUE(status["installs"].is_array());
+  EXPECT_TRUE(status["autostart"].is_boolean());
+}
+
+TEST(Cli, ExitCodes) {
+  zwtest::TempDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    const char* err_start;
+  } cases[] = {
+      {{}, 2, "usage: "},
+      {{"get_status", "{not json"}, 2, "zestwick-cli: JSON-ARGS is not valid JSON"},
+      {{"get_status", "{}", "extra"}, 2, "usage: "},
+      {{"no_such_command"}, 1, "unknown command: no_such_command\n"},
+      {{"Get_Status"}, 1, "unknown command: Get_Status\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> argv{cli_path()};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    auto r = run_process(argv, env_for(dir));
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+    EXPECT_TRUE(r.err.starts_with(c.err_start)) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(Cli, FailureTextOnStandardError) {
+  zwtest::TempDir dir;
+  zwtest::write_file(dir / "ZestwickCompanion", "a file where the folder should be");
+  auto r = run_process({cli_path(), "set_prefs", R"({"fields":{"paused":true}})"}, env_for(dir));
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(r.err.starts_with("mkdir failed: ")) << r.err;
+  EXPECT_EQ(r.out, "");
+}

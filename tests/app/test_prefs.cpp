@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/prefs.hpp"
+#include "common/json.hpp"
+#include "support/helpers.hpp"
+
+using zw::Json;
+using zwtest::read_file;
+using zwtest::write_file;
+
+namespace {
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  PrefsTest() : appdata_("APPDATA", dir_.path().string()) { zw::prefs_reset_for_tests(); }
+  ~PrefsTest() override { zw::prefs_reset_for_tests(); }
+
+  zwtest::fs::path config() const { return dir_ / "ZestwickCompanion" / "config.json"; }
+
+  zwtest::TempDir dir_;
+  zwtest::EnvScope appdata_;
+};
+
+}  // namespace
+
+TEST_F(PrefsTest, FirstWriteCreatesFolderAndCompactFile) {
+  auto merged = zw::set_prefs(Json::parse(R"({"paused":true})"));
+  ASSERT_TRUE(merged) << merged.error();
+  EXPECT_EQ(*merged, Json::parse(R"({"paused":true})"));
+  EXPECT_EQ(read_file(config()), R"({"paused":true})");
+  EXPECT_FALSE(zwtest::fs::exists(dir_ / "ZestwickCompanion" / "config.json.tmp"));
+}
+
+TEST_F(PrefsTest, MergeSemantics) {
+  write_file(config(), R"({"a":{"x":1,"y":2},"keep":"k","lastWriteVerified":true,"pendingItems":[1]})");
+  struct Case {
+    const char* fields;
+    const char* expected;
+  } cases[] = {
+      // null removes, other values replace whole (nested objects are not merged)
+      {R"({"lastWriteVerified":null,"pendingItems":null,"a":{"z":3}})", R"({"a":{"z":3},"keep":"k"})"},
+      // a key that is absent and set to null stays absent
+      {R"({"missing":null})", R"({"a":{"z":3},"keep":"k"})"},
+      // non-object fields write the unchanged object
+      {R"([1,2])", R"({"a":{"z":3},"keep":"k"})"},
+      {R"("text")", R"({"a":{"z":3},"keep":"k"})"},
+      {R"(null)", R"({"a":{"z":3},"keep":"k"})"},
+      {R"({"roots":["C:\\WoW",7]})", R"({"a":{"z":3},"keep":"k","roots":["C:\\WoW",7]})"},
+  };
+  for (const auto& c : cases) {
+    auto merged = zw::set_prefs(Json::parse(c.fields));
+    ASSERT_TRUE(merged) << c.fields;
+    EXPECT_EQ(zw::to_json_text(*merged), c.expected) << c.fields;
+    EXPECT_EQ(read_file(config()), c.expected) << c.fields;
+  }
+}
+
+TEST_F(PrefsTest, PrefBoolCountsNonBooleansAsAbsent) {
+  write_file(config(), R"({"autoSync":"no","paused":true,"autoInstallAddon":false})");
+  EXPECT_TRUE(zw::pref_bool("autoSync", true));
+  EXPECT_TRUE(zw::pref_bool("paused", false));
+  EXPECT_FALSE(zw::pref_bool("autoInstallAddon", true));
+  EXPECT_FALSE(zw::pref_bool("pendingInbox", false));
+}
+
+TEST_F(PrefsTest, UnusableFileGivesDefaultsAndKeepsBadCopy) {
+  const std::string bad_files[] = {"[1,2,3]", "not json", "", "{\"a\":", "\"text\"", "{\"a\":\"\xff\"}"};
+  for (const auto& text : bad_files) {
+    zw::prefs_reset_for_tests();
+    std::error_code ec;
+    zwtest::fs::remove(dir_ / "ZestwickCompanion" / "config.json.bad", ec);
+    write_file(config(), text);
+    EXPECT_EQ(zw::prefs_snapshot(), Json::object()) << text;
+    EXPECT_EQ(read_file(dir_ / "ZestwickCompanion" / "config.json.bad"), text);
+    EXPECT_EQ(read_file(config()), text) << "the bad file stays until the next write";
+    ASSERT_TRUE(zw::set_prefs(Json::parse(R"({"paused":false})")));
+    EXPECT_EQ(read_file(config()), R"({"paused":false})");
+  }
+}
+
+TEST_F(PrefsTest, FileIsReadOnceAndOutsideChangesAreNotSeen) {
+  write_file(config(), R"({"paused":true})");
+  EXPECT_TRUE(zw::pref_bool("paused", false));
+  write_file(config(), R"({"paused":false,"other":1})");
+  EXPECT_TRUE(zw::pref_bool("paused", false));
+  auto merged = zw::set_prefs(Json::parse(R"({"autoSync":false})"));
+  EXPECT_EQ(read_file(config()), R"({"autoSync":false,"paused":true})");
+}
+
+TEST_F(PrefsTest, FailedWriteKeepsCacheAndFile) {
+  ASSERT_TRUE(zw::set_prefs(Json::parse(R"({"paused":true})")));
+  // A file where the folder's temporary file would go makes the write fail.
+  zwtest::fs::create_directory(dir_ / "ZestwickCompanion" / "config.json.tmp");
+  auto failed = zw::set_prefs(Json::parse(R"({"paused":false})"));
+  ASSERT_FALSE(failed);
+  EXPECT_TRUE(failed.error().starts_with("write failed: ")) << failed.error();
+  EXPECT_TRUE(zw::pref_bool("paused", false));
+  EXPECT_EQ(read_file(config()), R"({"paused":true})");
+}
+
+TEST_F(PrefsTest, FolderThatCannotBeCreated) {
+  write_file(dir_ / "ZestwickCompanion", "a file, not a folder");
+  auto failed = zw::set_prefs(Json::parse(R"({"paused":true})"));
+  ASSERT_FALSE(failed);
+  EXPECT_TRUE(failed.error().starts_with("mkdir failed: ")) << failed.error();
+  EXPECT_EQ(zw::prefs_snapshot(), Json::object());
+}
+
+TEST(PrefsFolder, FallsBackToXdgConfigHomeThenHome) {
+  zwtest::TempDir dir;
+  {
+    zwtest::EnvScope a("APPDATA", std::nullopt), x("XDG_CONFIG_HOME", (dir / "xdg").string());
+    zw::prefs_reset_for_tests();
+    ASSERT_TRUE(zw::set_prefs(Json::parse(R"({"k":1})")));
+    EXPECT_TRUE(zwtest::fs::exists(dir / "xdg" / "ZestwickCompanion" / "config.json"));
+  }
+  {
+    zwtest::EnvScope a("APPDATA", std::nullopt), x("XDG_CONFIG_HOME", std::nullopt), h("HOME", dir.path().string());
+    zw::prefs_reset_for_tests();
+    ASSERT_TRUE(zw::set_prefs(Json::parse(R"({"k":2})")));
+    EXPECT_TRUE(zwtest::fs::exists(dir / ".config" / "ZestwickCompanion" / "config.json"));
+  }
+  {
+    zwtest::EnvScope a("APPDATA", std::nullopt), x("XDG_CONFIG_HOME", std::nullopt), h("HOME", std::nullopt);
+    zw::prefs_reset_for_tests();
+    EXPECT_EQ(zw::prefs_snapshot(), Json::object());
+    auto failed = zw::set_prefs(Json::parse(R"({"k":3})"));
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error(), "APPDATA is not set");
+  }
+  zw::prefs_reset_for_tests();
+}
+
+TEST_F(PrefsTest, ConcurrentWritersNeverLoseAKey) {
+  constexpr int kThreads = 8, kKeysEach = 40;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t] {
+      for (int k = 0; k < kKeysEach; ++k) {
+        Json fields = {{"t" + std::to_string(t) + "_" + std::to_string(k), k}};
+        ASSERT_TRUE(zw::set_prefs(fields));
+        (void)zw::prefs_snapshot();
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  Json on_disk = Json::parse(read_file(config()));
+  EXPECT_EQ(on_disk.size(), static_cast<std::size_t>(kThreads * kKeysEach));
+  EXPECT_EQ(on_disk, zw::prefs_snapshot());
+}
+
+// A writer process killed at random moments never leaves a torn config.json.
+TEST_F(PrefsTest, KilledWriterLeavesACompleteFile) {
+  std::mt19937 rng(12345);
+  for (int round = 0; round < 40; ++round) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      zw::prefs_reset_for_tests();
+      std::string big(2000 + round * 100, 'x');
+      for (int i = 0;; ++i) (void)zw::set_prefs(Json{{"n", i}, {"pad", big}, {"round", round}});
+    }
+    ::usleep(std::uniform_int_distribution<int>(500, 20000)(rng));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    if (!zwtest::fs::exists(config())) continue;  // killed before the first rename
+    auto parsed = zw::parse_json(read_file(config()));
+    ASSERT_TRUE(parsed) << "round " << round;
+    EXPECT_TRUE(parsed->is_object());
+  }
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Small helpers shared by the C++ tests: temporary folders, environment
+// overrides, files, and running real processes.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zwtest {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary folder, removed with its contents.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+  fs::path operator/(const fs::path& rel) const { return path_ / rel; }
+
+ private:
+  fs::path path_;
+};
+
+// Sets (or, with nullopt, unsets) an environment variable until destroyed.
+class EnvScope {
+ public:
+  EnvScope(std::string name, std::optional<std::string> value);
+  ~EnvScope();
+  EnvScope(const EnvScope&) = delete;
+  EnvScope& operator=(const EnvScope&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+std::string read_file(const fs::path& path);
+// Writes `bytes`, creating parent folders.
+void write_file(const fs::path& path, const std::string& bytes);
+
+struct ProcessResult {
+  int exit_code = -1;  // -1 when killed by a signal
+  std::string out;
+  std::string err;
+};
+
+// Runs `argv` to its end with extra environment variables (a value of nullopt
+// removes the variable) and answers its exit code and output.
+ProcessResult run_process(const std::vector<std::string>& argv,
+                          const std::map<std::string, std::optional<std::string>>& env = {},
+                          const std::string& input = "");
+
+// The zestwick-cli program of this build.
+std::string cli_path();
+
+}  // namespace zwtest
