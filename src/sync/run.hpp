@@ -1,0 +1,15 @@
+#pragma once
+// One sync run, from trigger to outcome: collect, upload, bring back the lists,
+// write the data addon, store lastSync and tell the window.
+#include "app/commands.hpp"
+#include "common/json.hpp"
+#include "common/result.hpp"
+
+namespace zw {
+
+// The sync entry every trigger calls. Emits "sync-started" first and, unless the
+// run was refused with "a sync is already running", stores lastSync and emits
+// "sync-state". Answers the run's SyncSummary as JSON, or its failure text.
+Result<Json> run_sync(AppContext& ctx, bool force_upload);
+
+}  // namespace zw
