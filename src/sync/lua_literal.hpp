@@ -1,0 +1,25 @@
+#pragma once
+// JSON to a Lua 5.1 table-constructor expression, for the data addon the game
+// loads. Only data can come out of it: strings are quoted with every byte that
+// could end them escaped, keys are bare only when they are plain identifiers.
+#include <string>
+#include <string_view>
+
+#include "common/json.hpp"
+
+namespace zw {
+
+// Compact Lua text of `value`: null -> nil, numbers Lua reads back exactly,
+// arrays and objects as constructors with object members in key order.
+// Never fails; nesting is walked without recursion.
+std::string to_lua_literal(const Json& value);
+
+// True when `key` can be written bare: an ASCII identifier that is not one of
+// the reserved words of Lua 5.1.
+bool is_lua_identifier(std::string_view key);
+
+// How many arrays and objects are nested at the deepest point of `value`
+// (0 for a scalar). Walked without recursion.
+std::size_t json_depth(const Json& value);
+
+}  // namespace zw
