@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "support/helpers.hpp"
+#include "sync/inbox.hpp"
+#include "sync/write.hpp"
+
+using zw::Json;
+
+namespace {
+
+std::vector<Json> items(const char* json) {
+  std::vector<Json> out;
+  for (Json& v : Json::parse(json)) out.push_back(std::move(v));
+  return out;
+}
+
+std::string texts(const std::vector<Json>& list) {
+  std::string out;
+  for (const Json& v : list) out += zw::to_json_text(v) + ";";
+  return out;
+}
+
+// An object holding `levels` nested tables in all.
+Json nested(std::size_t levels) {
+  Json v = Json::array();
+  for (std::size_t i = 2; i < levels; ++i) v = Json::array({std::move(v)});
+  return Json{{"id", "deep"}, {"payload", std::move(v)}};
+}
+
+}  // namespace
+
+TEST(Inbox, KeepsObjectsWithAnUnacknowledgedTextId) {
+  struct Case {
+    const char* items;
+    std::set<std::string> acks;
+    const char* inbox;
+  } cases[] = {
+      {R"([{"id":"a1","kind":"ASSIGNMENTS"},{"id":"a2"}])", {"a1"}, R"({"id":"a2"};)"},
+      {R"([{"kind":"CATALOG"},{"id":7},{"id":null},"a3",["a4"],null,{"id":"A1"}])", {"a1"}, R"({"id":"A1"};)"},
+      // The same id twice (assignments, then catalog): both, in fetched order.
+      {R"([{"id":"x","from":"assignments"},{"id":"y"},{"id":"x","from":"catalog"}])", {"y"},
+       R"({"from":"assignments","id":"x"};{"from":"catalog","id":"x"};)"},
+      {R"([{"id":""}])", {}, R"({"id":""};)"},
+      {R"([])", {"a"}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(texts(zw::build_inbox(items(c.items), c.acks)), c.inbox) << c.items;
+}
+
+TEST(Inbox, ItemsNestedTooDeepForTheGameAreLeftOut) {
+  std::vector<Json> fetched;
+  fetched.push_back(nested(zw::kMaxItemDepth));
+  fetched.push_back(nested(zw::kMaxItemDepth + 1));
+  fetched.push_back(nested(100000));
+  fetched.push_back(Json{{"id", "flat"}});
+  auto inbox = zw::build_inbox(fetched, {});
+  ASSERT_EQ(inbox.size(), 2u);
+  EXPECT_EQ(inbox[1], Json({{"id", "flat"}}));
+
+  // The deepest item delivered still loads in Lua 5.1 inside data.lua.
+  zwtest::TempDir dir;
+  zwtest::write_file(dir / "data.lua", zw::data_file_text(inbox, Json::object(), 1));
+  auto r = zwtest::run_process(
+      {"lua5.1", "-e", "dofile('" + (dir / "data.lua").string() + "') assert(ZestwickData.items[2].id == 'flat')"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+}
