@@ -7,6 +7,7 @@
 #include "app/command_args.hpp"
 #include "app/prefs.hpp"
 #include "app/status.hpp"
+#include "sync/auth/sign_in.hpp"
 
 namespace zw {
 namespace {
@@ -27,6 +28,9 @@ const std::vector<Command>& commands() {
        [](AppContext&, const CommandArgs& args) -> Result<Json> { return set_prefs(args.any("fields")); }},
       {"detect_installs", immediate, detect_installs_command},
       {"add_custom_root", immediate, add_custom_root_command},
+      {"pair", background, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair(ctx.state); }},
+      {"pair_status", immediate, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair_status(ctx.state); }},
+      {"logout", background, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { logout(ctx.state); return Json(nullptr); }},
   };
   return table;
 }
