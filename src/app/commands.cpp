@@ -8,6 +8,7 @@
 #include "app/prefs.hpp"
 #include "app/status.hpp"
 #include "sync/auth/sign_in.hpp"
+#include "sync/run.hpp"
 
 namespace zw {
 namespace {
@@ -31,6 +32,7 @@ const std::vector<Command>& commands() {
       {"pair", background, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair(ctx.state); }},
       {"pair_status", immediate, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair_status(ctx.state); }},
       {"logout", background, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { logout(ctx.state); return Json(nullptr); }},
+      {"sync_now", background, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return run_sync(ctx, true); }},
   };
   return table;
 }

@@ -12,4 +12,8 @@ namespace zw {
 // "sync-state". Answers the run's SyncSummary as JSON, or its failure text.
 Result<Json> run_sync(AppContext& ctx, bool force_upload);
 
+// The run's steps without the events and lastSync: refused at once with "a
+// sync is already running" while another run holds the sync lock.
+Result<Json> perform_sync(CompanionState& state, bool force_upload);
+
 }  // namespace zw

@@ -15,6 +15,8 @@ namespace devserver {
 void add_auth_routes(httplib::Server& server, DevState& state);
 // /__control/...: settings, failure injection, sessions and the request log for tests
 void add_control_routes(httplib::Server& server, DevState& state);
+// /api/companion/sync, /assignments, /loot, /catalog, and their /__control/ uploads and lists
+void add_companion_routes(httplib::Server& server, DevState& state);
 
 void reply_json(httplib::Response& res, int status, const Json& body);
 void reply_text(httplib::Response& res, int status, const std::string& text);

@@ -1,0 +1,107 @@
+#include "sync/run.hpp"
+
+#include <mutex>
+
+#include "app/prefs.hpp"
+#include "common/time.hpp"
+#include "sync/auth/refresh.hpp"
+#include "sync/collect.hpp"
+#include "sync/payload.hpp"
+#include "sync/push.hpp"
+#include "sync/state.hpp"
+#include "sync/upload.hpp"
+#include "sync/write.hpp"
+#include "wow/detect.hpp"
+
+namespace zw {
+namespace {
+
+constexpr std::string_view kAlreadyRunning = "a sync is already running";
+
+// The maps table of each client, in the order of `clients`. Every client gets
+// an empty table until raid-plan maps are rendered.
+std::vector<Json> maps_for_clients(const std::vector<Json>& /*items*/, const std::vector<ClientInstall>& clients,
+                                   const Tokens& /*tokens*/) {
+  return std::vector<Json>(clients.size(), Json::object());
+}
+
+Json summary_json(const UploadResponse& upload, const FetchedItems& fetched, std::size_t inbox_items,
+                  const CollectedCaptures& collected, bool verified, const std::string& message) {
+  Json summary = Json::object();
+  summary["characters"] = upload.characters;
+  summary["roster"] = upload.roster;
+  summary["acks"] = upload.acks;
+  summary["assignments"] = inbox_items;
+  summary["assignmentItems"] = fetched.assignments;
+  summary["lootItems"] = fetched.loot;
+  summary["catalogItems"] = fetched.catalog;
+  summary["inboxItems"] = inbox_items;
+  summary["addonVersion"] = collected.addon_version ? Json(*collected.addon_version) : Json(nullptr);
+  summary["wroteInbox"] = verified;
+  summary["message"] = message;
+  return summary;
+}
+
+Json sync_result(const Result<Json>& run, Timestamp at) {
+  Json result = Json::object();
+  result["ok"] = run.has_value();
+  if (run) {
+    result["message"] = (*run)["message"];
+    result["characters"] = (*run)["characters"];
+    result["assignments"] = (*run)["inboxItems"];
+    result["inboxItems"] = (*run)["inboxItems"];
+  } else {
+    result["error"] = run.error();
+  }
+  result["at"] = format_rfc3339(at);
+  return result;
+}
+
+}  // namespace
+
+Result<Json> perform_sync(CompanionState& state, bool force_upload) {
+  std::unique_lock running(state.sync_lock(), std::try_to_lock);
+  if (!running.owns_lock()) return fail(std::string(kAlreadyRunning));
+
+  const std::optional<Tokens> copied = state.tokens();
+  if (!copied) return fail("not paired");
+
+  const std::vector<ClientInstall> clients = select_sync_clients(detect_installs());
+  auto collected = collect_captures(clients);
+  if (!collected) return fail(collected.error());
+
+  auto fresh = ensure_fresh_tokens(*copied);
+  if (!fresh) return fail(fresh.error());
+  // The service has replaced the old refresh token: keep the new record at once.
+  if (fresh->access_token != copied->access_token) state.set_tokens(*fresh);
+
+  const std::string payload = to_json_text(build_sync_payload(*collected));
+  auto uploaded = upload_payload(state, *fresh, payload, force_upload);
+  if (!uploaded) return fail(uploaded.error());
+
+  auto fetched = fetch_lists(uploaded->tokens);
+  if (!fetched) return fail(fetched.error());
+  const std::vector<Json> inbox = build_inbox(fetched->items, collected->acks);
+
+  const std::vector<Json> maps = maps_for_clients(fetched->items, clients, uploaded->tokens);
+  for (std::size_t i = 0; i < clients.size(); ++i) {
+    auto written = write_data_file(clients[i], inbox, maps[i]);
+    if (!written) return fail(written.error());
+  }
+  const bool verified = verify_data_files(clients);
+  const std::string message = sync_message(inbox.size(), verified);
+  record_pending_inbox(inbox.size(), verified);
+  return summary_json(uploaded->response, *fetched, inbox.size(), *collected, verified, message);
+}
+
+Result<Json> run_sync(AppContext& ctx, bool force_upload) {
+  ctx.events.emit("sync-started", nullptr);
+  Result<Json> run = perform_sync(ctx.state, force_upload);
+  if (!run && run.error() == kAlreadyRunning) return run;
+  Json result = sync_result(run, now_utc());
+  (void)set_prefs(Json{{"lastSync", result}});
+  ctx.events.emit("sync-state", result);
+  return run;
+}
+
+}  // namespace zw
