@@ -3,6 +3,7 @@
 // the other tests of that entry.
 #include <gtest/gtest.h>
 
+#include "app/commands.hpp"
 #include "sync/auth/credentials.hpp"
 #include "sync_run_fixture.hpp"
 
@@ -62,4 +63,24 @@ TEST_F(SyncRun, AnAccessTokenExpiringSoonIsRefreshedBeforeTheUpload) {
   ASSERT_TRUE(now_held);
   EXPECT_NE(now_held->access_token, t.access_token);
   EXPECT_EQ(zw::load_tokens(), now_held);
+}
+
+// Sync now from the command line: the stored record is loaded, the run goes
+// to its end in the process, and both events are printed.
+TEST_F(SyncRun, SyncNowRunsInTheCommandLineProgram) {
+  EXPECT_EQ(zw::command_kind("sync_now"), zw::CommandKind::background);
+  zw::Tokens t = sign_in();
+  ASSERT_TRUE(zw::save_tokens(t));
+  add_client({{"ACCOUNT", first_login("Ilyndra-Firemaw", "Ilyndra")}});
+  auto r = zwtest::run_process({zwtest::cli_path(), "sync_now"},
+                               {{"HOME", (dir / "home").string()},
+                                {"WINEPREFIX", (dir / "prefix").string()},
+                                {"APPDATA", (dir / "appdata").string()},
+                                {"ZESTWICK_BASE_URL", server.url()}});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  Json summary = Json::parse(r.out);
+  EXPECT_EQ(summary["characters"], Json::parse(R"(["Ilyndra-Firemaw"])"));
+  EXPECT_EQ(summary["inboxItems"], 9);
+  EXPECT_TRUE(r.err.starts_with("event sync-started null\nevent sync-state {\"assignments\":9,")) << r.err;
+  EXPECT_EQ(upload_count(), 1u);
 }
