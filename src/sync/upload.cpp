@@ -33,7 +33,9 @@ UploadResponse upload_response_from(const Json& answer) {
     }
   }
   if (auto it = answer.find("roster"); it != answer.end() && it->is_boolean()) r.roster = it->get<bool>();
-  if (auto it = answer.find("acks"); it != answer.end() && it->is_number_unsigned()) r.acks = it->get<std::uint64_t>();
+  if (auto it = answer.find("acks"); it != answer.end() && it->is_number_integer()) {
+    if (it->is_number_unsigned() || it->get<std::int64_t>() >= 0) r.acks = it->get<std::uint64_t>();
+  }
   return r;
 }
 
@@ -43,7 +45,7 @@ Result<UploadOutcome> upload_payload(CompanionState& state, const Tokens& tokens
   if (!force_upload) {
     const Json prefs = prefs_snapshot();
     auto last = prefs.find("lastUpload");
-    if (last != prefs.end() && upload_is_recent(*last, digest, now_utc())) return UploadOutcome{{}, tokens, false};
+    if (last != prefs.end() && upload_is_recent(*last, digest, now_utc())) return UploadOutcome{{}, tokens};
   }
 
   Tokens used = tokens;
@@ -62,7 +64,7 @@ Result<UploadOutcome> upload_payload(CompanionState& state, const Tokens& tokens
   auto answer = read_json(*response);
   if (!answer) return fail(answer.error());
   (void)set_prefs(Json{{"lastUpload", last_upload_record(digest, now_utc())}});
-  return UploadOutcome{upload_response_from(*answer), std::move(used), true};
+  return UploadOutcome{upload_response_from(*answer), std::move(used)};
 }
 
 }  // namespace zw

@@ -26,7 +26,6 @@ UploadResponse upload_response_from(const Json& answer);
 struct UploadOutcome {
   UploadResponse response;
   Tokens tokens;  // the record the accepted request used (refreshed or not)
-  bool sent = false;  // false when the unchanged body was skipped
 };
 
 // Sends `payload` (the exact text the digest covers) unless an automatic run
