@@ -177,14 +177,14 @@ std::optional<std::string> rfc3339_from_unix_seconds(std::int64_t seconds) {
   return std::string(buf, static_cast<std::size_t>(n));
 }
 
-Json roster_from_guild(const Json& guild) {
+Json roster_from_guild(Json guild) {
   Json roster = Json::object();
   auto captured = rfc3339_from_unix_seconds(record_time(guild));
   roster["capturedAt"] = captured ? Json(*captured) : Json(nullptr);
   const Json* count = member(guild, "count");
   roster["count"] = count && fits_int64(*count) ? *count : Json(nullptr);
-  const Json* members = member(guild, "members");
-  roster["members"] = members ? *members : Json::array();
+  auto members = guild.is_object() ? guild.find("members") : guild.end();
+  roster["members"] = members != guild.end() ? std::move(*members) : Json::array();
   return roster;
 }
 
@@ -193,7 +193,7 @@ CollectedCaptures merge_captures(std::vector<Json> captures) {
   std::optional<Json> newest_guild;
   for (Json& capture : captures) merge_one(c, capture, newest_guild);
   finish_lists(c);
-  if (newest_guild) c.roster = roster_from_guild(*newest_guild);
+  if (newest_guild) c.roster = roster_from_guild(std::move(*newest_guild));
   return c;
 }
 

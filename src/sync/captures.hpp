@@ -46,7 +46,7 @@ std::string record_key(const Json& record, std::initializer_list<const char*> fi
 Json wishlist_entry(const Json& wish, bool removed);
 
 // The upload's roster object from a guild capture.
-Json roster_from_guild(const Json& guild);
+Json roster_from_guild(Json guild);
 
 // Whole Unix seconds as RFC 3339 UTC text without a fraction, or none outside
 // the years 0000 to 9999.

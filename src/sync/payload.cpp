@@ -9,32 +9,32 @@ namespace {
 
 constexpr std::chrono::seconds kUploadFreshFor{86400};
 
-Json array_of(const std::vector<Json>& list) {
+Json array_of(std::vector<Json>&& list) {
   Json out = Json::array();
-  out.get_ref<Json::array_t&>() = list;
+  out.get_ref<Json::array_t&>() = std::move(list);
   return out;
 }
 
 }  // namespace
 
-Json build_sync_payload(const CollectedCaptures& c) {
+Json build_sync_payload(CollectedCaptures c) {
   Json payload = Json::object();
   Json acks = Json::array();
   for (const std::string& id : c.acks) acks.push_back(id);
   payload["acks"] = std::move(acks);
   payload["addonVersion"] = c.addon_version ? Json(*c.addon_version) : Json(nullptr);
-  payload["awards"] = array_of(c.awards);
+  payload["awards"] = array_of(std::move(c.awards));
   Json characters = Json::array();
-  for (const auto& [key, profile] : c.characters) characters.push_back(profile);
+  for (auto& [key, profile] : c.characters) characters.push_back(std::move(profile));
   payload["characters"] = std::move(characters);
-  payload["drops"] = array_of(c.drops);
-  payload["encounters"] = array_of(c.encounters);
-  payload["lootLog"] = array_of(c.loot_log);
+  payload["drops"] = array_of(std::move(c.drops));
+  payload["encounters"] = array_of(std::move(c.encounters));
+  payload["lootLog"] = array_of(std::move(c.loot_log));
   payload["protocol"] = 1;
-  payload["raids"] = array_of(c.raids);
-  payload["roster"] = c.roster ? *c.roster : Json(nullptr);
+  payload["raids"] = array_of(std::move(c.raids));
+  payload["roster"] = c.roster ? std::move(*c.roster) : Json(nullptr);
   payload["schemaVersion"] = c.schema_version;
-  payload["wishlist"] = array_of(c.wishlist);
+  payload["wishlist"] = array_of(std::move(c.wishlist));
   return payload;
 }
 

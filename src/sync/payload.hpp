@@ -10,7 +10,8 @@
 namespace zw {
 
 // The SyncPayload object: twelve members, keys ascending at every level.
-Json build_sync_payload(const CollectedCaptures& collected);
+// Takes the records over rather than copying them (the body can be tens of MB).
+Json build_sync_payload(CollectedCaptures collected);
 
 // SHA-256 over user id, a zero byte, paired_at, a zero byte and the body, as
 // 64 lower-case hex digits.

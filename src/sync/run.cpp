@@ -26,7 +26,7 @@ std::vector<Json> maps_for_clients(const std::vector<Json>& /*items*/, const std
 }
 
 Json summary_json(const UploadResponse& upload, const FetchedItems& fetched, std::size_t inbox_items,
-                  const CollectedCaptures& collected, bool verified, const std::string& message) {
+                  const std::optional<std::string>& addon_version, bool verified, const std::string& message) {
   Json summary = Json::object();
   summary["characters"] = upload.characters;
   summary["roster"] = upload.roster;
@@ -36,7 +36,7 @@ Json summary_json(const UploadResponse& upload, const FetchedItems& fetched, std
   summary["lootItems"] = fetched.loot;
   summary["catalogItems"] = fetched.catalog;
   summary["inboxItems"] = inbox_items;
-  summary["addonVersion"] = collected.addon_version ? Json(*collected.addon_version) : Json(nullptr);
+  summary["addonVersion"] = addon_version ? Json(*addon_version) : Json(nullptr);
   summary["wroteInbox"] = verified;
   summary["message"] = message;
   return summary;
@@ -75,13 +75,16 @@ Result<Json> perform_sync(CompanionState& state, bool force_upload) {
   // The service has replaced the old refresh token: keep the new record at once.
   if (fresh->access_token != copied->access_token) state.set_tokens(*fresh);
 
-  const std::string payload = to_json_text(build_sync_payload(*collected));
+  // The body takes the records over; the run keeps only what it needs later.
+  const std::set<std::string> acks = collected->acks;
+  const std::optional<std::string> addon_version = collected->addon_version;
+  const std::string payload = to_json_text(build_sync_payload(std::move(*collected)));
   auto uploaded = upload_payload(state, *fresh, payload, force_upload);
   if (!uploaded) return fail(uploaded.error());
 
   auto fetched = fetch_lists(uploaded->tokens);
   if (!fetched) return fail(fetched.error());
-  const std::vector<Json> inbox = build_inbox(fetched->items, collected->acks);
+  const std::vector<Json> inbox = build_inbox(fetched->items, acks);
 
   const std::vector<Json> maps = maps_for_clients(fetched->items, clients, uploaded->tokens);
   for (std::size_t i = 0; i < clients.size(); ++i) {
@@ -91,7 +94,7 @@ Result<Json> perform_sync(CompanionState& state, bool force_upload) {
   const bool verified = verify_data_files(clients);
   const std::string message = sync_message(inbox.size(), verified);
   record_pending_inbox(inbox.size(), verified);
-  return summary_json(uploaded->response, *fetched, inbox.size(), *collected, verified, message);
+  return summary_json(uploaded->response, *fetched, inbox.size(), addon_version, verified, message);
 }
 
 Result<Json> run_sync(AppContext& ctx, bool force_upload) {
