@@ -3,9 +3,11 @@
 #include <functional>
 #include <vector>
 
+#include "app/autostart.hpp"
 #include "app/command_args.hpp"
 #include "app/prefs.hpp"
 #include "app/status.hpp"
+#include "app/tray.hpp"
 
 namespace zw {
 namespace {
@@ -24,6 +26,8 @@ const std::vector<Command>& commands() {
       {"get_status", immediate, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return get_status(ctx); }},
       {"set_prefs", immediate,
        [](AppContext&, const CommandArgs& args) -> Result<Json> { return set_prefs(args.any("fields")); }},
+      {"set_autostart", immediate, [](AppContext&, const CommandArgs& args) { return set_autostart_command(args); }},
+      {"set_update_available", immediate, set_update_available_command},
   };
   return table;
 }
