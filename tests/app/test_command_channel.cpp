@@ -72,18 +72,26 @@ Json call(const std::string& command, Json args = Json::object()) {
   return Json{{"command", command}, {"args", std::move(args)}};
 }
 
-}  // namespace
+// The channel in front of the real command table, with folders of its own.
+class ChannelWithRealCommands : public ::testing::Test {
+ protected:
+  void SetUp() override { zw::prefs_reset_for_tests(); }
+  void TearDown() override { zw::prefs_reset_for_tests(); }
 
-TEST(CommandChannel, MalformedMessagesUnknownCommandsAndBadArgumentsGetFailureAnswers) {
   zwtest::TempDir dir;
-  zwtest::EnvScope appdata("APPDATA", dir.path().string());
-  zwtest::EnvScope config("XDG_CONFIG_HOME", (dir / "config").string());
+  zwtest::EnvScope appdata{"APPDATA", dir.path().string()};
+  zwtest::EnvScope config{"XDG_CONFIG_HOME", (dir / "config").string()};
   zw::CompanionState state;
   NoEvents events;
   zw::AppContext ctx{state, events};
-  zw::WorkerPool pool(1);
+  zw::WorkerPool pool{1};
   TestMainQueue main;
-  zw::CommandChannel channel(ctx, pool, main);
+  zw::CommandChannel channel{ctx, pool, main};
+};
+
+}  // namespace
+
+TEST_F(ChannelWithRealCommands, MalformedMessagesUnknownCommandsAndBadArgumentsGetFailureAnswers) {
 
   struct Case {
     const char* message;
@@ -115,17 +123,7 @@ TEST(CommandChannel, MalformedMessagesUnknownCommandsAndBadArgumentsGetFailureAn
   EXPECT_EQ(main.drain(), 0);
 }
 
-TEST(CommandChannel, ImmediateCommandsAnswerAtOnceOnTheCallingThread) {
-  zwtest::TempDir dir;
-  zwtest::EnvScope appdata("APPDATA", dir.path().string());
-  zwtest::EnvScope config("XDG_CONFIG_HOME", (dir / "config").string());
-  zw::prefs_reset_for_tests();
-  zw::CompanionState state;
-  NoEvents events;
-  zw::AppContext ctx{state, events};
-  zw::WorkerPool pool(1);
-  TestMainQueue main;
-  zw::CommandChannel channel(ctx, pool, main);
+TEST_F(ChannelWithRealCommands, ImmediateCommandsAnswerAtOnceOnTheCallingThread) {
   std::vector<std::string> trace;
   channel.set_trace([&](const std::string& line) { trace.push_back(line); });
 
@@ -143,7 +141,6 @@ TEST(CommandChannel, ImmediateCommandsAnswerAtOnceOnTheCallingThread) {
   // The trace names each call and its outcome, never the value.
   EXPECT_EQ(trace, (std::vector<std::string>{"command set_prefs ok", "command get_status ok", "command app_version ok",
                                               "command nope failed: unknown command: nope"}));
-  zw::prefs_reset_for_tests();
 }
 
 TEST(CommandChannel, BackgroundCommandsRunOnThePoolAndAnswerOnTheMainThread) {
