@@ -108,10 +108,14 @@ class Companion {
   std::optional<int> exit_code_;
 };
 
+// Windows come and go while the test looks at them; a request about one that
+// has just gone fails, which is no reason to end the test program.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
 // The X display of the test session.
 class XDisplay {
  public:
-  XDisplay() : display_(XOpenDisplay(nullptr)) {}
+  XDisplay() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(ignore_x_error); }
   ~XDisplay() {
     if (display_) XCloseDisplay(display_);
   }
@@ -319,14 +323,17 @@ class TrayOverBus {
     return items;
   }
 
-  // Chooses the menu item with this label, as a click in the tray would.
+  // Chooses the menu item with this label, as a click in the tray would;
+  // false when there is no such item. The reply is not waited for: "Quit"
+  // may end the program before it answers.
   bool click(const std::string& label) {
     for (const MenuItem& item : menu()) {
       if (item.label != label) continue;
-      GVariant* done = call(peer_.c_str(), item_text("Menu").c_str(), "com.canonical.dbusmenu", "Event",
-                            g_variant_new("(isvu)", item.id, "clicked", g_variant_new_int32(0), 0u));
-      if (done) g_variant_unref(done);
-      return done != nullptr;
+      g_dbus_connection_call(bus_, peer_.c_str(), item_text("Menu").c_str(), "com.canonical.dbusmenu", "Event",
+                             g_variant_new("(isvu)", item.id, "clicked", g_variant_new_int32(0), 0u), nullptr,
+                             G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, nullptr, nullptr);
+      g_dbus_connection_flush_sync(bus_, nullptr, nullptr);
+      return true;
     }
     return false;
   }
