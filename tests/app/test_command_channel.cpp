@@ -84,8 +84,8 @@ class ChannelWithRealCommands : public ::testing::Test {
   zw::CompanionState state;
   NoEvents events;
   zw::AppContext ctx{state, events};
-  zw::WorkerPool pool{1};
   TestMainQueue main;
+  zw::WorkerPool pool{1};  // joined before the queue it posts to goes
   zw::CommandChannel channel{ctx, pool, main};
 };
 
