@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 
 #include "app/command_channel.hpp"
 #include "app/commands.hpp"
@@ -22,6 +21,7 @@
 #include "app/worker_pool.hpp"
 #include "common/paths.hpp"
 #include "platform/linux/gtk/desktop_shell.hpp"
+#include "sync/auth/credentials.hpp"
 #include "sync/state.hpp"
 
 namespace {
@@ -29,13 +29,6 @@ namespace {
 // Background commands and the tray's sync; sign-in holds one worker while it
 // waits for the browser.
 constexpr std::size_t kWorkerThreads = 4;
-
-// The stored sign-in from the credential store; none (signed out) when it is
-// missing or unreadable.
-std::optional<zw::Tokens> load_stored_tokens() {
-  // Wired when the credential store lands: return zw::load_tokens();
-  return std::nullopt;
-}
 
 // Starts the auto-sync scheduler on a detached thread of its own. Runs after
 // the tray exists.
@@ -75,7 +68,8 @@ int main() {
   // developing the page.
   const bool debug_page = !zw::env_text("ZESTWICK_DEBUG_PAGE").empty();
 
-  zw::CompanionState state(load_stored_tokens());
+  // The stored sign-in; signed out when it is missing or unreadable.
+  zw::CompanionState state(zw::load_tokens());
   zw::AppContext ctx{state, shell.page_events(), nullptr};
   zw::WorkerPool pool(kWorkerThreads);
   zw::CommandChannel channel(ctx, pool, shell.main_queue());
