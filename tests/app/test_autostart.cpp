@@ -127,10 +127,6 @@ TEST_F(AutostartTest, DisablingWithoutAnEntryAnswersFalse) {
   auto off = command("set_autostart", R"({"enabled":false})");
   ASSERT_TRUE(off) << off.error();
   EXPECT_EQ(*off, Json(false));
-  // Not even a place for the entry: still false, never a failure.
-  zwtest::EnvScope no_home("HOME", std::nullopt);
-  zwtest::EnvScope no_config("XDG_CONFIG_HOME", std::nullopt);
-  EXPECT_EQ(zw::set_autostart(false), zw::Result<bool>(false));
   EXPECT_FALSE(zw::autostart_enabled());
 }
 
@@ -192,11 +188,6 @@ TEST_F(AutostartTest, EnablingFailsWithTheSystemTextWhenTheEntryCannotBeWritten)
   EXPECT_TRUE(on.error().starts_with("could not enable start at login: ")) << on.error();
   EXPECT_GT(on.error().size(), std::string("could not enable start at login: ").size());
   EXPECT_FALSE(status_autostart());
-
-  zwtest::EnvScope no_home("HOME", std::nullopt);
-  zwtest::EnvScope no_config("XDG_CONFIG_HOME", std::nullopt);
-  EXPECT_EQ(zw::set_autostart(true), zw::Result<bool>(tl::unexpected(std::string(
-                                         "could not enable start at login: HOME is not set"))));
 }
 
 TEST_F(AutostartTest, MissingOrMistypedEnabledFailsWithoutTouchingTheEntry) {

@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "common/home_dir.hpp"
 #include "common/paths.hpp"
 #include "common/text.hpp"
 
@@ -17,9 +18,9 @@ constexpr const char* kEntryName = "zestwick-companion.desktop";
 Result<fs::path> autostart_dir() {
   fs::path config = env_text("XDG_CONFIG_HOME");
   if (config.empty() || !config.is_absolute()) {
-    std::string home = env_text("HOME");
-    if (home.empty()) return fail("HOME is not set");
-    config = fs::path(home) / ".config";
+    auto home = home_dir();
+    if (!home) return fail("HOME is not set");
+    config = *home / ".config";
   }
   return config / "autostart";
 }
