@@ -2,35 +2,10 @@
 
 #include <string>
 
+#include "common/percent_encoding.hpp"
 #include "common/text.hpp"
 
 namespace zw {
-namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::optional<std::string> percent_decode(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      out += text[i];
-      continue;
-    }
-    if (i + 2 >= text.size()) return std::nullopt;
-    int hi = hex_value(text[i + 1]), lo = hex_value(text[i + 2]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    out += static_cast<char>(hi * 16 + lo);
-    i += 2;
-  }
-  return out;
-}
-
-}  // namespace
 
 std::string_view page_content_type(std::string_view file_name) {
   static constexpr std::pair<std::string_view, std::string_view> kTypes[] = {
@@ -48,9 +23,8 @@ std::string_view page_content_type(std::string_view file_name) {
 }
 
 std::optional<PageAsset> find_page_asset(std::span<const EmbeddedFile> files, std::string_view url_path) {
-  auto path = percent_decode(url_path);
-  if (!path) return std::nullopt;
-  std::string_view name = *path;
+  std::string path = percent_decode(url_path);
+  std::string_view name = path;
   while (!name.empty() && name.front() == '/') name.remove_prefix(1);
   if (name.empty()) name = "index.html";
   // Embedded paths are exact names, so ".." or "./" parts never match a file.
