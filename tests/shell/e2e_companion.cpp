@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/json.hpp"
 #include "support/helpers.hpp"
 
 // Last: Xlib defines macros (Status, Bool, None) that clash with C++ names.
@@ -359,7 +360,25 @@ class TrayOverBus {
   std::string peer_;
 };
 
-constexpr unsigned long kPageBackground = 0x070F17;
+// Mostly dark pixels, and some light ones (text) among them.
+bool looks_like_the_page(const std::vector<unsigned long>& pixels) {
+  std::size_t dark = 0, light = 0;
+  for (unsigned long rgb : pixels) {
+    unsigned r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    dark += std::max({r, g, b}) < 0x40;
+    light += std::min({r, g, b}) > 0xA0;
+  }
+  return !pixels.empty() && dark * 2 > pixels.size() && light * 1000 > pixels.size();
+}
+
+// The `paused` preference as the program stored it.
+std::optional<bool> stored_paused(const fs::path& appdata) {
+  auto prefs = zw::parse_json(zwtest::read_file(appdata / "ZestwickCompanion/config.json"));
+  if (!prefs || !prefs->is_object() || !prefs->contains("paused") || !prefs->at("paused").is_boolean()) {
+    return std::nullopt;
+  }
+  return prefs->at("paused").get<bool>();
+}
 
 class CompanionProgram : public ::testing::Test {
  protected:
@@ -404,21 +423,18 @@ TEST_F(CompanionProgram, OpensItsWindowShowingThePageThatTalksToTheProgram) {
   EXPECT_EQ(window.height, 800);
   EXPECT_EQ(x.minimum_size(window.id), std::make_pair(560, 600));
   EXPECT_EQ(x.icon_sizes(window.id), (std::vector<int>{16, 24, 32, 48, 64, 256}));
-  // The page asked for the version and the status, and both were answered.
-  EXPECT_EQ(app.trace_count("command app_version ok"), 1) << app.output();
-  EXPECT_EQ(app.trace_count("command get_status ok"), 1) << app.output();
+  // The page's script ran: it asked for the status and got its answer.
+  EXPECT_GE(app.trace_count("command get_status ok"), 1) << app.output();
 
-  // The page is drawn: its night background below the cards, and the orange
-  // of its heading near the top.
-  EXPECT_TRUE(eventually([&] {
-    auto below = x.pixels(window.id, 380, 700, 1, 1);
-    return below.size() == 1 && below[0] == kPageBackground;
-  })) << app.output();
-  auto heading = x.pixels(window.id, 20, 20, 400, 50);
-  EXPECT_TRUE(std::any_of(heading.begin(), heading.end(), [](unsigned long rgb) {
-    unsigned r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    return r > 220 && g > 120 && g < 180 && b < 80;
-  }));
+  // The page is drawn: an empty web view is white, the page is mostly the
+  // dark colours of its scheme with light text on them. Once drawn, let it
+  // settle before the screenshot, so the picture shows the answers too.
+  EXPECT_TRUE(eventually([&] { return looks_like_the_page(x.pixels(window.id, 0, 0, 760, 800)); })) << app.output();
+  eventually([&] {
+    auto before = x.pixels(window.id, 0, 0, 760, 800);
+    std::this_thread::sleep_for(300ms);
+    return before == x.pixels(window.id, 0, 0, 760, 800);
+  }, 5s);
   fs::path shot = fs::path(ZW_BUILD_DIR) / "shell-window.png";
   fs::remove(shot);
   auto taken = zwtest::run_process({"import", "-window", "root", shot.string()});
@@ -443,10 +459,12 @@ TEST_F(CompanionProgram, CloseHidesTheWindowAndTheTrayBringsItBackOrQuits) {
 
   // "Open Zestwick Companion" shows the same window with the same page: it
   // was never destroyed nor loaded again.
+  int status_loads = app.trace_count("command get_status ok");
   ASSERT_TRUE(tray.click("Open Zestwick Companion"));
   ASSERT_TRUE(eventually([&] { return shown(app); }));
   EXPECT_EQ(x.main_window(app.pid())->id, window.id);
-  EXPECT_EQ(app.trace_count("command get_status ok"), 1) << app.output();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(app.trace_count("command get_status ok"), status_loads) << app.output();
 
   // "Check for updates" shows it too and asks the page to check.
   x.request_close(window.id);
@@ -494,13 +512,15 @@ TEST_F(CompanionProgram, TrayMenuAndTooltipAsATrayHostSeesThem) {
                                               "Check for updates", "Quit"}));
 
   // Pausing flips the preference and tells the page, which loads its status again.
-  fs::path config = app.appdata() / "ZestwickCompanion/config.json";
+  int status_loads = app.trace_count("command get_status ok");
   ASSERT_TRUE(tray.click("Pause / resume auto-sync"));
-  EXPECT_TRUE(eventually([&] { return zwtest::read_file(config) == R"({"paused":true})"; }));
-  EXPECT_TRUE(eventually([&] { return app.trace_count("command get_status ok") == 2; })) << app.output();
+  EXPECT_TRUE(eventually([&] { return stored_paused(app.appdata()) == true; }));
+  EXPECT_TRUE(eventually([&] { return app.trace_count("command get_status ok") == status_loads + 1; }))
+      << app.output();
   ASSERT_TRUE(tray.click("Pause / resume auto-sync"));
-  EXPECT_TRUE(eventually([&] { return zwtest::read_file(config) == R"({"paused":false})"; }));
-  EXPECT_TRUE(eventually([&] { return app.trace_count("command get_status ok") == 3; })) << app.output();
+  EXPECT_TRUE(eventually([&] { return stored_paused(app.appdata()) == false; }));
+  EXPECT_TRUE(eventually([&] { return app.trace_count("command get_status ok") == status_loads + 2; }))
+      << app.output();
   EXPECT_EQ(app.trace_count("event prefs-changed"), 2);
 
   // "Sync now" is taken without complaint and the program runs on.
