@@ -26,8 +26,10 @@ const std::vector<Command>& commands() {
       {"set_prefs", immediate,
        [](AppContext&, const CommandArgs& args) -> Result<Json> { return set_prefs(args.any("fields")); }},
       {"pair", background, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair(ctx.state); }},
-      {"pair_status", immediate, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair_status(ctx.state); }},
-      {"logout", background, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { logout(ctx.state); return Json(nullptr); }},
+      {"pair_status", immediate,
+       [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair_status(ctx.state); }},
+      {"logout", background,
+       [](AppContext& ctx, const CommandArgs&) -> Result<Json> { logout(ctx.state); return Json(nullptr); }},
   };
   return table;
 }

@@ -18,11 +18,6 @@ namespace {
 
 constexpr zw::platform::CredentialName kEntry{"ZestwickCompanion", "tokens"};
 
-zw::Tokens sample(std::string access = "acc") {
-  return {std::move(access), "ref", "2026-03-01T18:04:05+00:00", "2026-04-01T18:04:05+00:00", "42", true, false,
-          "2026-03-01T17:00:00+00:00"};
-}
-
 // A record for a session the stand-in opened, expiring at `expiry`.
 zw::Tokens session_tokens(const zwtest::GuildDevServer& guild, std::string expiry) {
   Json login = guild.control("POST", "session");
@@ -56,23 +51,23 @@ std::size_t refresh_requests(const zwtest::GuildDevServer& guild) {
 using Credentials = zwtest::KeyringTest;
 
 TEST_F(Credentials, SavedRecordIsTheStoredFormUnderServiceAndAccount) {
-  ASSERT_TRUE(zw::save_tokens(sample()));
-  EXPECT_EQ(zw::load_tokens(), sample());
-  EXPECT_EQ(secret_tool({"lookup", "service", "ZestwickCompanion", "account", "tokens"}), zw::stored_form(sample()));
+  ASSERT_TRUE(zw::save_tokens(zwtest::sample_tokens()));
+  EXPECT_EQ(zw::load_tokens(), zwtest::sample_tokens());
+  EXPECT_EQ(secret_tool({"lookup", "service", "ZestwickCompanion", "account", "tokens"}), zw::stored_form(zwtest::sample_tokens()));
   std::string listing = secret_tool({"search", "--all", "service", "ZestwickCompanion"});
   EXPECT_NE(listing.find("label = Zestwick Companion sign-in"), std::string::npos) << listing;
   EXPECT_NE(listing.find("schema = com.zestwick.companion"), std::string::npos) << listing;
   EXPECT_NE(listing.find("attribute.account = tokens"), std::string::npos) << listing;
 
   // Saving again replaces the one entry.
-  ASSERT_TRUE(zw::save_tokens(sample("second")));
-  EXPECT_EQ(zw::load_tokens(), sample("second"));
+  ASSERT_TRUE(zw::save_tokens(zwtest::sample_tokens("second")));
+  EXPECT_EQ(zw::load_tokens(), zwtest::sample_tokens("second"));
   listing = secret_tool({"search", "--all", "service", "ZestwickCompanion"});
   EXPECT_EQ(listing.find("[/"), listing.rfind("[/")) << listing;
 }
 
 TEST_F(Credentials, UnreadableSecretsStartSignedOutAndStay) {
-  Json without_paired_at = Json::parse(zw::stored_form(sample()));
+  Json without_paired_at = Json::parse(zw::stored_form(zwtest::sample_tokens()));
   without_paired_at.erase("paired_at");
   for (std::string secret : {without_paired_at.dump(), std::string("not json at all"), std::string("[]")}) {
     ASSERT_TRUE(zw::platform::write_credential(kEntry, "test", secret));
@@ -88,7 +83,7 @@ TEST_F(Credentials, UnreadableSecretsStartSignedOutAndStay) {
 }
 
 TEST_F(Credentials, DeleteRemovesTheEntryAndIgnoresAMissingOne) {
-  ASSERT_TRUE(zw::save_tokens(sample()));
+  ASSERT_TRUE(zw::save_tokens(zwtest::sample_tokens()));
   zw::delete_tokens();
   EXPECT_FALSE(zw::load_tokens());
   EXPECT_EQ(secret_tool({"lookup", "service", "ZestwickCompanion", "account", "tokens"}), "");
@@ -99,7 +94,7 @@ TEST_F(Credentials, DeleteRemovesTheEntryAndIgnoresAMissingOne) {
 TEST(CredentialsUnavailable, LoadIsSignedOutAndSaveFailsWithTheStoresWords) {
   zwtest::EnvScope bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zestwick-test-bus");
   EXPECT_FALSE(zw::load_tokens());
-  auto saved = zw::save_tokens(sample());
+  auto saved = zw::save_tokens(zwtest::sample_tokens());
   ASSERT_FALSE(saved);
   EXPECT_TRUE(saved.error().starts_with("credential store unavailable: ")) << saved.error();
   EXPECT_GT(saved.error().size(), std::string("credential store unavailable: ").size());

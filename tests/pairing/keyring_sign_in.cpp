@@ -16,13 +16,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-zw::Tokens sample() {
-  return {"acc", "ref", "2026-03-01T18:04:05+00:00", "2026-04-01T18:04:05+00:00", "42", true, false,
-          "2026-03-01T17:00:00+00:00"};
-}
-
-std::string closed_url() { return "http://127.0.0.1:" + std::to_string(zwtest::closed_port()); }
-
 std::string query_value(const std::string& url, const std::string& name) {
   auto at = url.find("&" + name + "=");
   if (at == std::string::npos) at = url.find("?" + name + "=");
@@ -41,7 +34,7 @@ TEST_F(SignIn, PairThroughTheBrowserSavesAndReplacesTheRecord) {
   zwtest::EnvScope base("ZESTWICK_BASE_URL", guild.url());
   zwtest::EnvScope browser("BROWSER", zwtest::test_browser_path());
   zwtest::EnvScope log("ZW_TEST_BROWSER_LOG", (dir / "opened").string());
-  zw::CompanionState state(sample());
+  zw::CompanionState state(zwtest::sample_tokens());
 
   auto paired = zw::pair(state);
   ASSERT_TRUE(paired) << paired.error();
@@ -66,7 +59,7 @@ TEST_F(SignIn, LogoutRevokesForgetsAndDeletes) {
   zwtest::GuildDevServer guild;
   zwtest::EnvScope base("ZESTWICK_BASE_URL", guild.url());
   Json login = guild.control("POST", "session");
-  zw::Tokens tokens = sample();
+  zw::Tokens tokens = zwtest::sample_tokens();
   tokens.access_token = login["accessToken"];
   ASSERT_TRUE(zw::save_tokens(tokens));
   zw::CompanionState state(tokens);
@@ -85,7 +78,7 @@ TEST_F(SignIn, LogoutRevokesForgetsAndDeletes) {
 TEST_F(SignIn, LogoutWhileSignedOutStillDeletesTheEntryWithoutARequest) {
   zwtest::GuildDevServer guild;
   zwtest::EnvScope base("ZESTWICK_BASE_URL", guild.url());
-  ASSERT_TRUE(zw::save_tokens(sample()));
+  ASSERT_TRUE(zw::save_tokens(zwtest::sample_tokens()));
   zw::CompanionState state;
   zw::logout(state);
   EXPECT_FALSE(zw::load_tokens());
@@ -93,9 +86,9 @@ TEST_F(SignIn, LogoutWhileSignedOutStillDeletesTheEntryWithoutARequest) {
 }
 
 TEST_F(SignIn, LogoutWithTheServiceDownSignsOutAtOnce) {
-  zwtest::EnvScope base("ZESTWICK_BASE_URL", closed_url());
-  ASSERT_TRUE(zw::save_tokens(sample()));
-  zw::CompanionState state(sample());
+  zwtest::EnvScope base("ZESTWICK_BASE_URL", zwtest::closed_base_url());
+  ASSERT_TRUE(zw::save_tokens(zwtest::sample_tokens()));
+  zw::CompanionState state(zwtest::sample_tokens());
   auto start = std::chrono::steady_clock::now();
   zw::logout(state);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);

@@ -1,8 +1,6 @@
 // The sign-in listener's real waits: 10 s for a silent connection, 180 s in all.
 #include <gtest/gtest.h>
 
-#include <future>
-
 #include "pairing_support.hpp"
 #include "sync/auth/loopback_listener.hpp"
 
@@ -12,28 +10,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::string kNotFound = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-
-struct Waiting {
-  std::uint16_t port = 0;
-  std::future<zw::Result<std::string>> result;
-};
-
-Waiting start_wait(const std::string& state) {
-  auto listener = zw::LoopbackListener::open();
-  EXPECT_TRUE(listener) << listener.error();
-  Waiting w;
-  w.port = listener->port().value();
-  w.result = std::async(std::launch::async, [l = std::move(*listener), state]() mutable {
-    return zw::wait_for_callback(std::move(l), state);
-  });
-  return w;
-}
-
 }  // namespace
 
 TEST(CallbackWaits, SilentConnectionIsDroppedAfterTenSecondsAndTheCallbackStillComes) {
-  auto w = start_wait("st4te");
+  auto w = zwtest::start_callback_wait("st4te");
   zwtest::RawClient silent(w.port);
   ASSERT_TRUE(silent.connected());
   std::this_thread::sleep_for(300ms);  // the listener is now reading the silent connection
@@ -41,7 +21,7 @@ TEST(CallbackWaits, SilentConnectionIsDroppedAfterTenSecondsAndTheCallbackStillC
   std::string answer = zwtest::raw_exchange(w.port, "GET /callback?code=c&state=st4te HTTP/1.1\r\n\r\n");
   EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 OK\r\n")) << answer;
   EXPECT_GE(Clock::now() - start, 9s);
-  EXPECT_EQ(silent.read_all(1000), kNotFound);
+  EXPECT_EQ(silent.read_all(1000), zwtest::kNotFoundAnswer);
   auto code = w.result.get();
   ASSERT_TRUE(code) << code.error();
   EXPECT_EQ(*code, "c");
@@ -49,10 +29,10 @@ TEST(CallbackWaits, SilentConnectionIsDroppedAfterTenSecondsAndTheCallbackStillC
 
 TEST(CallbackWaits, GivesUpAfterThreeMinutesHoweverManyStrayRequests) {
   auto start = Clock::now();
-  auto w = start_wait("st4te");
+  auto w = zwtest::start_callback_wait("st4te");
   for (int i = 0; i < 3; ++i) {
     std::this_thread::sleep_for(1s);
-    EXPECT_EQ(zwtest::raw_exchange(w.port, "GET /callback?state=wrong HTTP/1.1\r\n\r\n"), kNotFound);
+    EXPECT_EQ(zwtest::raw_exchange(w.port, "GET /callback?state=wrong HTTP/1.1\r\n\r\n"), zwtest::kNotFoundAnswer);
   }
   auto code = w.result.get();
   auto elapsed = Clock::now() - start;

@@ -21,13 +21,6 @@ struct NoEvents final : zw::EventSink {
   void emit(std::string_view, const Json&) override {}
 };
 
-zw::Tokens sample() {
-  return {"acc", "ref", "2026-03-01T18:04:05+00:00", "2026-04-01T18:04:05+00:00", "42", true, false,
-          "2026-03-01T17:00:00+00:00"};
-}
-
-std::string closed_url() { return "http://127.0.0.1:" + std::to_string(zwtest::closed_port()); }
-
 }  // namespace
 
 TEST(SignIn, PercentEncode) {
@@ -107,7 +100,7 @@ TEST(CodeExchange, Failures) {
   ASSERT_FALSE(no_user);
   EXPECT_EQ(no_user.error(), "login response is missing the user");
 
-  zwtest::EnvScope down("ZESTWICK_BASE_URL", closed_url());
+  zwtest::EnvScope down("ZESTWICK_BASE_URL", zwtest::closed_base_url());
   auto refused = zw::exchange_code("c", "v", "http://127.0.0.1:1/callback");
   ASSERT_FALSE(refused);
   EXPECT_TRUE(refused.error().starts_with("token request failed: ")) << refused.error();
@@ -117,7 +110,7 @@ TEST(CodeExchange, Failures) {
 TEST(Pair, FailuresLeaveTheStateAsItWas) {
   zwtest::GuildDevServer guild({"--auto-redirect"});
   zwtest::EnvScope base("ZESTWICK_BASE_URL", guild.url());
-  zw::CompanionState state(sample());
+  zw::CompanionState state(zwtest::sample_tokens());
 
   {
     zwtest::EnvScope browser("BROWSER", "/nonexistent/browser");
@@ -132,7 +125,7 @@ TEST(Pair, FailuresLeaveTheStateAsItWas) {
     ASSERT_FALSE(paired);
     EXPECT_EQ(paired.error(), "token exchange failed (400 Bad Request): code expired");
   }
-  EXPECT_EQ(state.tokens(), sample());
+  EXPECT_EQ(state.tokens(), zwtest::sample_tokens());
   EXPECT_EQ(guild.control("GET", "state")["sessions"], 0);
 }
 
@@ -148,11 +141,11 @@ TEST(Commands, PairingCommandsAndTheirKinds) {
   ASSERT_TRUE(out);
   EXPECT_EQ(zw::to_json_text(*out), R"({"paired":false,"user":null})");
 
-  state.set_tokens(sample());
+  state.set_tokens(zwtest::sample_tokens());
   out = zw::run_command(ctx, "pair_status", Json::object());
   ASSERT_TRUE(out);
   EXPECT_EQ(zw::to_json_text(*out),
-            R"({"paired":true,"pairedAt":"2026-03-01T17:00:00+00:00","user":{"id":"42","member":true,"officer":false}})");
+            R"({"paired":true,"pairedAt":"2026-03-01T17:00:00.120+00:00","user":{"id":"42","member":true,"officer":false}})");
 }
 
 TEST(Refresh, FailuresKeepTheRecord) {
@@ -173,7 +166,7 @@ TEST(Refresh, FailuresKeepTheRecord) {
   });
   zwtest::EnvScope base("ZESTWICK_BASE_URL", fake.url());
   auto with_refresh = [](const char* token) {
-    zw::Tokens t = sample();
+    zw::Tokens t = zwtest::sample_tokens();
     t.refresh_token = token;
     return t;
   };
@@ -189,7 +182,7 @@ TEST(Refresh, FailuresKeepTheRecord) {
   ASSERT_FALSE(empty);
   EXPECT_EQ(empty.error(), "refresh response is missing refreshToken");
 
-  zwtest::EnvScope down("ZESTWICK_BASE_URL", closed_url());
+  zwtest::EnvScope down("ZESTWICK_BASE_URL", zwtest::closed_base_url());
   zw::Tokens expired = with_refresh("r");
   expired.access_expires_at = "2020-01-01T00:00:00Z";
   auto refused = zw::ensure_fresh_tokens(expired);
