@@ -119,6 +119,19 @@ TEST(Pair, FailuresLeaveTheStateAsItWas) {
     EXPECT_TRUE(paired.error().starts_with("could not open the browser: /nonexistent/browser: ")) << paired.error();
   }
   {
+    // Without $BROWSER the system's handler for http is asked; here there is none.
+    zwtest::TempDir empty;
+    zwtest::EnvScope browser("BROWSER", std::nullopt);
+    zwtest::EnvScope data_dirs("XDG_DATA_DIRS", empty.path().string());
+    zwtest::EnvScope data_home("XDG_DATA_HOME", empty.path().string());
+    zwtest::EnvScope config_dirs("XDG_CONFIG_DIRS", empty.path().string());
+    zwtest::EnvScope config_home("XDG_CONFIG_HOME", empty.path().string());
+    auto paired = zw::pair(state);
+    ASSERT_FALSE(paired);
+    EXPECT_TRUE(paired.error().starts_with("could not open the browser: ")) << paired.error();
+    EXPECT_GT(paired.error().size(), std::string("could not open the browser: ").size());
+  }
+  {
     zwtest::EnvScope browser("BROWSER", zwtest::test_browser_path());
     guild.control("POST", "failure", {{"status", 400}, {"body", "code expired"}, {"path", "/api/auth/companion/token"}});
     auto paired = zw::pair(state);
