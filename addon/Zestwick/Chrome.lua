@@ -138,8 +138,9 @@ function ns.minimapDiagnostics()
     lines[#lines + 1] = format("shown: %s, visible: %s, strata: %s, level: %s",
       tostring(button:IsShown()), tostring(button:IsVisible()),
       tostring(button:GetFrameStrata()), tostring(button:GetFrameLevel()))
-    lines[#lines + 1] = format("centre: %s, %s, angle: %s, hidden setting: %s",
-      tostring(x), tostring(y), tostring(angle()), tostring(settings().minimapHidden or false))
+    local centre = x and y and format("%.0f, %.0f", x, y) or "unknown"
+    lines[#lines + 1] = format("centre: %s, angle: %.0f, hidden setting: %s",
+      centre, angle(), tostring(settings().minimapHidden or false))
   end
   return lines
 end

@@ -4,7 +4,7 @@
 local _, ns = ...
 
 local format, concat, sort = string.format, table.concat, table.sort
-local say, try, number, safeString = ns.say, ns.try, ns.number, ns.safeString
+local say, try, number = ns.say, ns.try, ns.number
 local Character = ns.Character
 
 local PROFILE_THROTTLE = 30

@@ -83,7 +83,7 @@ end
 function ns.checkDisplayFont(fallBack)
   local stockWidth = measure(BODY, 14)
   local cinzelWidth = measure(CINZEL, 14)
-  local renders = cinzelWidth > 0 or not (stockWidth > 0)
+  local renders = cinzelWidth > 0 or stockWidth <= 0
   if fallBack and not renders then
     for _, spec in ipairs(FONT_SPECS) do
       local font = ns.fonts[spec[1]]

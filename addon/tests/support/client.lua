@@ -141,7 +141,8 @@ function Client:buildEnv()
   self.env = env
 
   -- The client's own aliases of the Lua libraries.
-  env.format, env.strlower, env.strupper, env.strsub, env.strlen = string.format, string.lower, string.upper, string.sub, string.len
+  env.format, env.strlower, env.strupper = string.format, string.lower, string.upper
+  env.strsub, env.strlen = string.sub, string.len
   env.strfind, env.strmatch, env.gsub, env.strrep = string.find, string.match, string.gsub, string.rep
   env.tinsert, env.tremove, env.sort = table.insert, table.remove, table.sort
   env.floor, env.ceil, env.abs, env.max, env.min = math.floor, math.ceil, math.abs, math.max, math.min

@@ -42,7 +42,9 @@ function region:GetPoint(i)
   local p = self._points[i or 1]
   if p then return p.point, p.relativeTo, p.relativePoint, p.x, p.y end
 end
-function region:SetAllPoints(target) self._points = { { point = "ALL", relativeTo = target or self._parent, x = 0, y = 0 } } end
+function region:SetAllPoints(target)
+  self._points = { { point = "ALL", relativeTo = target or self._parent, x = 0, y = 0 } }
+end
 function region:SetSize(w, h) self._width, self._height = w, h end
 function region:SetWidth(w) self._width = w end
 function region:SetHeight(h) self._height = h end
@@ -225,7 +227,7 @@ local function strict(methods, kind)
   return {
     __index = function(_, key)
       local m = methods[key]
-      if m == nil then error(kind .. " has no method " .. tostring(key), 2) end
+      if m == nil and not tostring(key):find("^_") then error(kind .. " has no method " .. tostring(key), 2) end
       return m
     end,
   }
