@@ -484,8 +484,11 @@ do
     local groups, grouping = groupByField(nodes, "subTreeId"), "sub-tree"
     if #groups < 2 then groups, grouping = groupByField(nodes, "treeId"), "tree" end
     if #groups < 2 then groups, grouping = groupByColumns(nodes, step, treeNames), "columns" end
-    for _, group in ipairs(groups) do group.left = leftmost(group) end
-    sort(groups, function(a, b) return a.left < b.left end)
+    for i, group in ipairs(groups) do group.left, group.order = leftmost(group), i end
+    sort(groups, function(a, b)
+      if a.left ~= b.left then return a.left < b.left end
+      return a.order < b.order
+    end)
 
     local trees, points = {}, 0
     for position = 1, min(#groups, MAX_TREES) do
