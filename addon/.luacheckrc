@@ -34,4 +34,8 @@ files["Zestwick"] = {
   },
 }
 
-files["tests"] = { std = "+busted", self = false }
+-- Tests hold long expected texts, so their lines are not limited.
+files["tests"] = { std = "+busted", self = false, max_line_length = false }
+
+-- Runs under Lua 5.4, the companion's reader's dialect.
+files["tests/e2e/describe_saved.lua"] = { std = "lua54" }

@@ -12,7 +12,7 @@ end
 
 describe("item links", function()
   local ns
-  before_each(function() _, ns = loaded() end)
+  before_each(function() ns = select(2, loaded()) end)
 
   local cases = {
     { "enchant and gems",
@@ -50,7 +50,7 @@ end)
 
 describe("class names and icons", function()
   local ns
-  before_each(function() _, ns = loaded() end)
+  before_each(function() ns = select(2, loaded()) end)
 
   it("normalizes class names", function()
     assert.equal("Warrior", ns.normalizeClassName("warrior", "Krieger"))

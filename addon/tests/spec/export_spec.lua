@@ -31,7 +31,7 @@ end
 
 describe("the JSON encoder", function()
   local ns
-  before_each(function() _, ns = loaded() end)
+  before_each(function() ns = select(2, loaded()) end)
 
   local cases = {
     { "nil", nil, "null" },
