@@ -363,10 +363,11 @@ do
     return kept, #nodes - #kept
   end
 
-  local function groupByField(nodes, field)
+  -- Nodes grouped by keyOf(node), groups in order of their first node.
+  local function groupNodes(nodes, keyOf)
     local groups, index = {}, {}
     for _, node in ipairs(nodes) do
-      local key = node[field] or 0
+      local key = keyOf(node)
       if not index[key] then
         index[key] = { key = key, nodes = {} }
         groups[#groups + 1] = index[key]
@@ -377,6 +378,11 @@ do
     return groups
   end
 
+  local function groupByField(nodes, field)
+    return groupNodes(nodes, function(node) return node[field] or 0 end)
+  end
+
+  -- Column groups split at the midpoints of the widest gaps between x values.
   local function groupByColumns(nodes, step, treeNames)
     local xs = distinctSorted(nodes, "x")
     local gaps = {}
@@ -388,20 +394,13 @@ do
       if #bounds >= limit or not step or gap.width <= 1.5 * step then break end
       bounds[#bounds + 1] = gap.mid
     end
-    local groups, index = {}, {}
-    for _, node in ipairs(nodes) do
+    return groupNodes(nodes, function(node)
       local g = 1
       for _, bound in ipairs(bounds) do
         if node.x > bound then g = g + 1 end
       end
-      if not index[g] then
-        index[g] = { key = g, nodes = {} }
-        groups[#groups + 1] = index[g]
-      end
-      local list = index[g].nodes
-      list[#list + 1] = node
-    end
-    return groups
+      return g
+    end)
   end
 
   local function leftmost(group)

@@ -1,11 +1,10 @@
 local Client = require("client")
 local Fixtures = require("fixtures")
+local Games = require("games")
 
 -- A logged-in client whose window records the pages it is asked to open.
 local function withWindow(change)
-  local fixture = Fixtures.druid()
-  if change then change(fixture) end
-  local game = Client.new(fixture):login()
+  local game = Games.loggedIn(change)
   local opened = {}
   game.ns.openMain = function(page) opened[#opened + 1] = page or "(last page)" end
   return game, opened

@@ -1,14 +1,6 @@
-local Client = require("client")
-local Fixtures = require("fixtures")
 local Secrets = require("secrets")
 
-local function loaded(change)
-  local fixture = Fixtures.druid()
-  if change then change(fixture) end
-  local game = Client.new(fixture)
-  game:loadAddon()
-  return game, game.ns
-end
+local loaded = require("games").loaded
 
 describe("core utilities", function()
   local game, ns

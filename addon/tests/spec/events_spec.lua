@@ -1,12 +1,7 @@
-local Client = require("client")
 local Fixtures = require("fixtures")
 local Secrets = require("secrets")
 
-local function newGame(change)
-  local fixture = Fixtures.druid()
-  if change then change(fixture) end
-  return Client.new(fixture)
-end
+local newGame = require("games").druid
 
 local function count(list, value)
   local n = 0

@@ -23,11 +23,7 @@ local function fromBase64url(text)
   return table.concat(bytes)
 end
 
-local function loaded()
-  local game = Client.new(Fixtures.druid())
-  game:loadAddon()
-  return game, game.ns
-end
+local loaded = require("games").loaded
 
 describe("the JSON encoder", function()
   local ns

@@ -1,11 +1,4 @@
-local Client = require("client")
-local Fixtures = require("fixtures")
-
-local function game(change)
-  local fixture = Fixtures.druid()
-  if change then change(fixture) end
-  return Client.new(fixture):login()
-end
+local game = require("games").loggedIn
 
 local function offset(g)
   local x, y = g:frameNamed("ZestwickMinimapButton"):GetCenter()

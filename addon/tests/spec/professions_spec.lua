@@ -1,12 +1,11 @@
 local Client = require("client")
 local Fixtures = require("fixtures")
 
+local Games = require("games")
+
 local function loaded(change)
-  local fixture = Fixtures.druid()
-  if change then change(fixture) end
-  local game = Client.new(fixture)
-  game:loadAddon()
-  return game, game.ns.Character
+  local game, ns = Games.loaded(change)
+  return game, ns.Character
 end
 
 local function recipeNames(list)

@@ -4,11 +4,8 @@ local Fixtures = require("fixtures")
 local node = Fixtures.node
 
 local function capture(change)
-  local fixture = Fixtures.druid()
-  if change then change(fixture) end
-  local game = Client.new(fixture)
-  game:loadAddon()
-  return game.ns.Character.captureTalents()
+  local _, ns = require("games").loaded(change)
+  return ns.Character.captureTalents()
 end
 
 local function traits(nodes, fields, player)

@@ -70,7 +70,17 @@ local function installModernWindow(env, fixture)
   }
 end
 
--- Rows of an older window: { name, type, itemId, spellId }.
+-- The link functions of an older window's rows ({ name, type, itemId, spellId }).
+local function rowLinks(rows)
+  return function(i)
+    local row = rows()[i]
+    return row and itemLink(row.itemId, row.name)
+  end, function(i)
+    local row = rows()[i]
+    return row and recipeLink(row.spellId, row.name)
+  end
+end
+
 local function installOlderWindow(env, fixture)
   local function rows() return fixture.tradeWindow and fixture.tradeWindow.rows or {} end
   env.GetTradeSkillLine = function()
@@ -84,14 +94,7 @@ local function installOlderWindow(env, fixture)
     local row = rows()[i]
     if row then return row.name, row.type or "easy", 0, false end
   end
-  env.GetTradeSkillItemLink = function(i)
-    local row = rows()[i]
-    return row and itemLink(row.itemId, row.name)
-  end
-  env.GetTradeSkillRecipeLink = function(i)
-    local row = rows()[i]
-    return row and recipeLink(row.spellId, row.name)
-  end
+  env.GetTradeSkillItemLink, env.GetTradeSkillRecipeLink = rowLinks(rows)
 end
 
 local function installCraftWindow(env, fixture)
@@ -105,14 +108,7 @@ local function installCraftWindow(env, fixture)
     local row = rows()[i]
     if row then return row.name, "", row.type or "optimal", 0, false, 0, 1 end
   end
-  env.GetCraftItemLink = function(i)
-    local row = rows()[i]
-    return row and itemLink(row.itemId, row.name)
-  end
-  env.GetCraftRecipeLink = function(i)
-    local row = rows()[i]
-    return row and recipeLink(row.spellId, row.name)
-  end
+  env.GetCraftItemLink, env.GetCraftRecipeLink = rowLinks(rows)
 end
 
 function ProfessionApi.install(env, fixture)
