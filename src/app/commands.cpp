@@ -33,8 +33,10 @@ const std::vector<Command>& commands() {
       {"detect_installs", immediate, detect_installs_command},
       {"add_custom_root", immediate, add_custom_root_command},
       {"pair", background, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair(ctx.state); }},
-      {"pair_status", immediate, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair_status(ctx.state); }},
-      {"logout", background, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { logout(ctx.state); return Json(nullptr); }},
+      {"pair_status", immediate,
+       [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair_status(ctx.state); }},
+      {"logout", background,
+       [](AppContext& ctx, const CommandArgs&) -> Result<Json> { logout(ctx.state); return Json(nullptr); }},
   };
   return table;
 }
