@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/addon_commands.hpp"
 #include "app/client_commands.hpp"
 #include "app/command_args.hpp"
 #include "app/prefs.hpp"
@@ -27,6 +28,8 @@ const std::vector<Command>& commands() {
        [](AppContext&, const CommandArgs& args) -> Result<Json> { return set_prefs(args.any("fields")); }},
       {"detect_installs", immediate, detect_installs_command},
       {"add_custom_root", immediate, add_custom_root_command},
+      {"install_addon", immediate, install_addon_command},
+      {"update_addons", immediate, update_addons_command},
   };
   return table;
 }
