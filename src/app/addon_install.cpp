@@ -11,7 +11,7 @@
 #include "app/addon_payload.hpp"
 #include "app/addon_versions.hpp"
 #include "app/prefs.hpp"
-#include "common/file_bytes.hpp"
+#include "common/file_read.hpp"
 #include "common/new_file.hpp"
 #include "common/paths.hpp"
 #include "common/text.hpp"
@@ -150,7 +150,9 @@ Result<std::string> install_addon(const std::string& client_path, std::span<cons
   if (auto data = prepare_data_addon(addon_dir.parent_path() / "ZestwickData"); !data) return fail(data.error());
 
   std::string version = "?";
-  if (auto toc = read_file_bytes(addon_dir / "Zestwick.toc")) version = lossy_utf8(toc_version(*toc).value_or("?"));
+  if (auto toc = read_regular_file(addon_dir / "Zestwick.toc"); toc && *toc) {
+    version = lossy_utf8(toc_version(**toc).value_or("?"));
+  }
   return "Addon " + version + " installed to " + addon_text;
 }
 

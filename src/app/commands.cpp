@@ -8,6 +8,7 @@
 #include "app/command_args.hpp"
 #include "app/prefs.hpp"
 #include "app/status.hpp"
+#include "sync/auth/sign_in.hpp"
 
 namespace zw {
 namespace {
@@ -30,6 +31,9 @@ const std::vector<Command>& commands() {
       {"add_custom_root", immediate, add_custom_root_command},
       {"install_addon", immediate, install_addon_command},
       {"update_addons", immediate, update_addons_command},
+      {"pair", background, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair(ctx.state); }},
+      {"pair_status", immediate, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair_status(ctx.state); }},
+      {"logout", background, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { logout(ctx.state); return Json(nullptr); }},
   };
   return table;
 }
