@@ -125,10 +125,11 @@ Status prepare_data_addon(const fs::path& data_dir) {
 }  // namespace
 
 Result<std::string> install_addon(const std::string& client_path, std::span<const EmbeddedFile> payload) {
+  // An empty path would name the working folder; like a missing folder, it holds nothing to install into.
+  if (client_path.empty()) return fail("mkdir failed: " + errno_text(ENOENT));
   const fs::path client = text_to_path(client_path);
   const fs::path addon_dir = client / "Interface" / "AddOns" / "Zestwick";
   const std::string addon_text = path_to_text(addon_dir);
-  if (client_path.empty()) return fail("mkdir failed: " + errno_text(ENOENT));
 
   std::error_code ec;
   if (fs::symlink_status(addon_dir, ec).type() == fs::file_type::symlink) {
