@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/addon_commands.hpp"
 #include "app/autostart.hpp"
 #include "app/client_commands.hpp"
 #include "app/command_args.hpp"
@@ -32,6 +33,8 @@ const std::vector<Command>& commands() {
       {"set_update_available", immediate, set_update_available_command},
       {"detect_installs", immediate, detect_installs_command},
       {"add_custom_root", immediate, add_custom_root_command},
+      {"install_addon", immediate, install_addon_command},
+      {"update_addons", immediate, update_addons_command},
       {"pair", background, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair(ctx.state); }},
       {"pair_status", immediate,
        [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair_status(ctx.state); }},
