@@ -14,10 +14,14 @@ bool is_unacknowledged(const Json& item, const std::set<std::string>& acks) {
 
 }  // namespace
 
+bool loadable_in_game(const Json& item) {
+  return json_depth(item) <= kMaxItemDepth && lua51_registers(item) <= kMaxItemRegisters;
+}
+
 std::vector<Json> build_inbox(const std::vector<Json>& items, const std::set<std::string>& acks) {
   std::vector<Json> inbox;
   for (const Json& item : items) {
-    if (is_unacknowledged(item, acks) && json_depth(item) <= kMaxItemDepth) inbox.push_back(item);
+    if (is_unacknowledged(item, acks) && loadable_in_game(item)) inbox.push_back(item);
   }
   return inbox;
 }

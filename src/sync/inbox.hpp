@@ -9,9 +9,16 @@
 
 namespace zw {
 
-// Items nested deeper than this are never delivered: the game's Lua 5.1
-// refuses a data file whose tables nest much deeper (about 196 levels).
+// Items the game could not load are never delivered, since one of them would
+// make it refuse the whole data file: Lua 5.1 refuses tables nested much
+// deeper than 190 levels, and constructors needing more than 250 registers
+// (an item is written after up to 49 pending items of the list, inside two
+// tables).
 inline constexpr std::size_t kMaxItemDepth = 100;
+inline constexpr std::size_t kMaxItemRegisters = 150;
+
+// True for an item the game can load within those limits.
+bool loadable_in_game(const Json& item);
 
 // The items of one run: assignments, then loot, then catalog, each in the
 // order received, with the number each list gave.

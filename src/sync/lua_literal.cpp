@@ -1,5 +1,6 @@
 #include "sync/lua_literal.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -125,6 +126,21 @@ std::string to_lua_literal(const Json& value) {
     open(child);  // may grow the stack; `top` is not used after this
   }
   return out;
+}
+
+std::size_t lua51_registers(const Json& value) {
+  constexpr std::size_t kFieldsPerFlush = 50;  // Lua 5.1's LFIELDS_PER_FLUSH
+  if (!value.is_structured() || value.empty()) return 1;
+  std::size_t need = 1;
+  std::size_t index = 0;
+  for (const Json& child : value) {
+    // The table's own register, then the array elements still pending, or
+    // a register for a key that is not a small constant.
+    std::size_t held = value.is_array() ? index % kFieldsPerFlush : 1;
+    need = std::max(need, 1 + held + lua51_registers(child));
+    ++index;
+  }
+  return need;
 }
 
 std::size_t json_depth(const Json& value) {

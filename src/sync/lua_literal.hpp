@@ -22,4 +22,11 @@ bool is_lua_identifier(std::string_view key);
 // (0 for a scalar). Walked without recursion.
 std::size_t json_depth(const Json& value);
 
+// The registers Lua 5.1 needs to build the constructor of `value`: its
+// parser keeps up to 49 array elements of every open table in registers
+// while it builds the next one, and refuses an expression needing more than
+// 250 ("function or expression too complex"). Recursive: only for values
+// whose json_depth is known to be small.
+std::size_t lua51_registers(const Json& value);
+
 }  // namespace zw

@@ -2,6 +2,7 @@
 
 #include "support/helpers.hpp"
 #include "sync/inbox.hpp"
+#include "sync/lua_literal.hpp"
 #include "sync/write.hpp"
 
 using zw::Json;
@@ -62,4 +63,48 @@ TEST(Inbox, ItemsNestedTooDeepForTheGameAreLeftOut) {
   auto r = zwtest::run_process(
       {"lua5.1", "-e", "dofile('" + (dir / "data.lua").string() + "') assert(ZestwickData.items[2].id == 'flat')"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
+}
+
+namespace {
+
+// `levels` arrays inside each other, each with `before` numbers ahead of the
+// next one: Lua 5.1 builds it in levels * (before + 1) + 1 registers.
+Json crowded(const std::string& id, int levels, int before) {
+  Json v = 1;
+  for (int l = 0; l < levels; ++l) {
+    Json a = Json::array();
+    for (int i = 0; i < before; ++i) a.push_back(i);
+    a.push_back(std::move(v));
+    v = std::move(a);
+  }
+  return Json{{"id", id}, {"payload", std::move(v)}};
+}
+
+bool loads_in_lua51(const std::string& data_lua) {
+  zwtest::TempDir dir;
+  zwtest::write_file(dir / "data.lua", data_lua);
+  auto r = zwtest::run_process({"lua5.1", "-e", "dofile('" + (dir / "data.lua").string() + "')"});
+  return r.exit_code == 0;
+}
+
+}  // namespace
+
+TEST(Inbox, ItemsTooCrowdedForTheGameAreLeftOut) {
+  EXPECT_EQ(zw::lua51_registers(Json(5)), 1u);
+  EXPECT_EQ(zw::lua51_registers(crowded("x", 3, 48)["payload"]), 148u);
+  // The object around the payload adds its table and a key register.
+  EXPECT_EQ(zw::lua51_registers(crowded("x", 3, 48)), 150u);
+  EXPECT_TRUE(zw::loadable_in_game(crowded("x", 3, 48)));
+  EXPECT_FALSE(zw::loadable_in_game(crowded("x", 3, 49)));
+
+  // The most crowded item delivered still loads after 49 other items.
+  std::vector<Json> fetched(49, Json{{"id", "plain"}});
+  fetched.push_back(crowded("crowded", 3, 48));
+  fetched.push_back(crowded("too crowded", 4, 49));
+  auto inbox = zw::build_inbox(fetched, {});
+  ASSERT_EQ(inbox.size(), 50u);
+  EXPECT_TRUE(loads_in_lua51(zw::data_file_text(inbox, Json::object(), 1)));
+  // The model holds: the refused item really breaks the file.
+  inbox.back() = crowded("too crowded", 4, 49);
+  EXPECT_FALSE(loads_in_lua51(zw::data_file_text(inbox, Json::object(), 1)));
 }
