@@ -8,6 +8,7 @@
 #include "app/prefs.hpp"
 #include "app/status.hpp"
 #include "sync/auth/sign_in.hpp"
+#include "wow/saved_variables.hpp"
 
 namespace zw {
 namespace {
@@ -28,6 +29,7 @@ const std::vector<Command>& commands() {
        [](AppContext&, const CommandArgs& args) -> Result<Json> { return set_prefs(args.any("fields")); }},
       {"detect_installs", immediate, detect_installs_command},
       {"add_custom_root", immediate, add_custom_root_command},
+      {"read_profiles", immediate, [](AppContext&, const CommandArgs& args) -> Result<Json> { return args.text("svPath").and_then(read_profiles); }},
       {"pair", background, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair(ctx.state); }},
       {"pair_status", immediate, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair_status(ctx.state); }},
       {"logout", background, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { logout(ctx.state); return Json(nullptr); }},

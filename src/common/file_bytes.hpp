@@ -4,9 +4,16 @@
 #include <optional>
 #include <string>
 
+#include "common/result.hpp"
+
 namespace zw {
 
 // The exact bytes of the file at `path`, or none when it cannot be opened or read.
 std::optional<std::string> read_file_bytes(const std::filesystem::path& path);
+
+// The bytes of `path`, or none when it is missing or not a regular file (a
+// folder, a FIFO, a device). Never blocks on a FIFO swapped in meanwhile. The
+// failure is the system's error text.
+Result<std::optional<std::string>> read_regular_file(const std::filesystem::path& path);
 
 }  // namespace zw

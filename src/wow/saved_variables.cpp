@@ -2,7 +2,7 @@
 
 #include <lua5.4/lua.h>
 
-#include "common/file_read.hpp"
+#include "common/file_bytes.hpp"
 #include "common/paths.hpp"
 #include "common/text.hpp"
 #include "wow/lua_sandbox.hpp"
