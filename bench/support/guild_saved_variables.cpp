@@ -113,6 +113,18 @@ class GuildFile {
   }
 
  private:
+  // `["name"] = {` with `count` positional records, each written by `record(i)`.
+  template <class Record>
+  void records(std::string_view name, int count, Record record) {
+    w_.begin_field(name);
+    for (int i = 0; i < count; ++i) {
+      w_.begin_item();
+      record(i);
+      w_.end_table();
+    }
+    w_.end_table();
+  }
+
   std::string character_key(int i) const { return characters_[static_cast<std::size_t>(i)] + "-Firemaw"; }
   std::int64_t recent() { return kNow - r_.below(static_cast<int>(kWeek)); }
   std::string item_name() { return phrase(r_, r_.between(2, 5)); }
@@ -150,15 +162,11 @@ class GuildFile {
   }
 
   void recipes(int count) {
-    w_.begin_field("recipes");
-    for (int i = 0; i < count; ++i) {
-      w_.begin_item();
+    records("recipes", count, [&](int) {
       w_.field("name", phrase(r_, r_.between(2, 4)));
       w_.field("spellId", r_.between(2000, 30000));
       if (r_.below(4)) w_.field("itemId", item_id());
-      w_.end_table();
-    }
-    w_.end_table();
+    });
   }
 
   void gear() {
@@ -186,19 +194,15 @@ class GuildFile {
 
   void talents() {
     w_.begin_field("talents");
-    w_.begin_field("trees");
     int total = 0;
     std::string summary;
-    for (int t = 0; t < shape_.talent_trees; ++t) {
+    records("trees", shape_.talent_trees, [&](int t) {
       int points = t >= 2 ? 0 : r_.between(10, 31);
       total += points;
       summary += (t ? "/" : "") + std::to_string(points);
-      w_.begin_item();
       w_.field("name", capitalized_name(r_, 3));
       w_.field("points", points);
-      w_.begin_field("talents");
-      for (int i = 0; i < shape_.talents_per_tree; ++i) {
-        w_.begin_item();
+      records("talents", shape_.talents_per_tree, [&](int i) {
         w_.field("name", phrase(r_, 2));
         w_.field("icon", "spell_" + capitalized_name(r_, 2) + "_" + capitalized_name(r_, 2));
         w_.field("tier", i / 4 + 1);
@@ -215,12 +219,8 @@ class GuildFile {
           w_.field("column", i % 4 + 1);
           w_.end_table();
         }
-        w_.end_table();
-      }
-      w_.end_table();
-      w_.end_table();
-    }
-    w_.end_table();
+      });
+    });
     w_.field("summary", summary);
     w_.field("total", total);
     w_.end_table();
@@ -245,18 +245,14 @@ class GuildFile {
       w_.begin_field("professions");
       for (int p = 0; p < shape_.professions_per_character; ++p) w_.item(kProfessions[static_cast<std::size_t>((c + p) % 9)]);
       w_.end_table();
-      w_.begin_field("professionDetail");
-      for (int p = 0; p < shape_.professions_per_character; ++p) {
-        w_.begin_item();
+      records("professionDetail", shape_.professions_per_character, [&](int p) {
         w_.field("name", kProfessions[static_cast<std::size_t>((c + p) % 9)]);
         w_.field("icon", "trade_" + capitalized_name(r_, 2));
         w_.field("skill", 300);
         w_.field("max", 300);
         w_.field("capturedAt", recent());
         recipes(shape_.recipes_per_profession);
-        w_.end_table();
-      }
-      w_.end_table();
+      });
       gear();
       talents();
       w_.end_table();
@@ -285,9 +281,7 @@ class GuildFile {
     w_.begin_field("guild");
     w_.field("at", kNow - 300);
     w_.field("count", shape_.roster_members + 17);
-    w_.begin_field("members");
-    for (int i = 0; i < shape_.roster_members; ++i) {
-      w_.begin_item();
+    records("members", shape_.roster_members, [&](int i) {
       w_.field("name", member_name(i));
       int rank = i % static_cast<int>(kRanks.size());
       w_.field("rank", kRanks[static_cast<std::size_t>(rank)]);
@@ -296,40 +290,28 @@ class GuildFile {
       w_.field("className", r_.pick(kClasses));
       w_.field("zone", r_.pick(kZones));
       w_.field("online", r_.below(4) == 0);
-      w_.end_table();
-    }
-    w_.end_table();
+    });
     w_.end_table();
   }
 
   void raids() {
-    w_.begin_field("raids");
-    for (int i = 0; i < shape_.raids; ++i) {
-      w_.begin_item();
+    records("raids", shape_.raids, [&](int i) {
       w_.field("at", kNow - i * 9000);
       w_.field("size", shape_.raid_size);
       const char* zone = r_.pick(kZones);
       w_.field("zone", zone);
-      w_.begin_field("members");
-      for (int m = 0; m < shape_.raid_size; ++m) {
-        w_.begin_item();
+      records("members", shape_.raid_size, [&](int m) {
         w_.field("name", member_name((i * 7 + m) % std::max(1, shape_.roster_members)));
         w_.field("className", r_.pick(kClasses));
         w_.field("group", m / 5 + 1);
         w_.field("zone", zone);
         w_.field("online", r_.below(20) != 0);
-        w_.end_table();
-      }
-      w_.end_table();
-      w_.end_table();
-    }
-    w_.end_table();
+      });
+    });
   }
 
   void encounters() {
-    w_.begin_field("encounters");
-    for (int i = 0; i < shape_.encounters; ++i) {
-      w_.begin_item();
+    records("encounters", shape_.encounters, [&](int i) {
       w_.field("at", kNow - i * 1200);
       w_.field("id", r_.between(600, 700));
       w_.field("name", r_.pick(kBosses));
@@ -337,24 +319,18 @@ class GuildFile {
       w_.field("size", 40);
       w_.field("kill", r_.below(3) != 0);
       w_.field("zone", r_.pick(kZones));
-      w_.end_table();
-    }
-    w_.end_table();
+    });
   }
 
   void loot_log() {
-    w_.begin_field("lootLog");
-    for (int i = 0; i < shape_.loot_records; ++i) {
-      w_.begin_item();
+    records("lootLog", shape_.loot_records, [&](int i) {
       w_.field("at", kNow - i * 400);
       w_.field("player", member_name(r_.below(std::max(1, shape_.roster_members))));
       w_.field("itemId", item_id());
       w_.field("itemName", item_name());
       if (r_.below(3)) w_.field("boss", r_.pick(kBosses));
       w_.field("zone", r_.pick(kZones));
-      w_.end_table();
-    }
-    w_.end_table();
+    });
   }
 
   void drops() {
@@ -386,9 +362,7 @@ class GuildFile {
   }
 
   void awards() {
-    w_.begin_field("awards");
-    for (int i = 0; i < shape_.awards; ++i) {
-      w_.begin_item();
+    records("awards", shape_.awards, [&](int i) {
       w_.field("at", kNow - i * 500);
       w_.field("itemId", item_id());
       w_.field("itemName", item_name());
@@ -396,9 +370,7 @@ class GuildFile {
       w_.field("boss", r_.pick(kBosses));
       w_.field("awardedBy", characters_.empty() ? "Officer" : characters_[0]);
       w_.field("method", r_.below(2) ? "master" : "announce");
-      w_.end_table();
-    }
-    w_.end_table();
+    });
   }
 
   void wishlist() {
@@ -439,28 +411,20 @@ class GuildFile {
   void inbox() {
     w_.begin_field("inbox");
     w_.field("receivedAt", kNow - 3600);
-    w_.begin_field("items");
-    for (int i = 0; i < 20; ++i) {
-      w_.begin_item();
+    records("items", 20, [&](int i) {
       w_.field("id", "a" + std::to_string(900000 + i * 13));
       w_.field("kind", "assignment");
       w_.field("text", "Tank " + std::string(r_.pick(kBosses)) + "\nthen move to " + r_.pick(kZones));
       w_.field("syncedAt", kNow - 3600);
-      w_.end_table();
-    }
-    w_.end_table();
+    });
     w_.end_table();
   }
 
   void log() {
-    w_.begin_field("log");
-    for (int i = 0; i < shape_.log_entries; ++i) {
-      w_.begin_item();
+    records("log", shape_.log_entries, [&](int i) {
       w_.field("at", kNow - i * 60);
       w_.field("text", "Captured " + phrase(r_, 4));
-      w_.end_table();
-    }
-    w_.end_table();
+    });
   }
 
   const GuildFileShape& shape_;
