@@ -12,6 +12,7 @@
 #include "app/tray.hpp"
 #include "sync/auth/sign_in.hpp"
 #include "sync/run.hpp"
+#include "wow/saved_variables.hpp"
 
 namespace zw {
 namespace {
@@ -36,6 +37,7 @@ const std::vector<Command>& commands() {
       {"add_custom_root", immediate, add_custom_root_command},
       {"install_addon", immediate, install_addon_command},
       {"update_addons", immediate, update_addons_command},
+      {"read_profiles", immediate, [](AppContext&, const CommandArgs& args) -> Result<Json> { return args.text("svPath").and_then(read_profiles); }},
       {"pair", background, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair(ctx.state); }},
       {"pair_status", immediate,
        [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair_status(ctx.state); }},
