@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
 
   httplib::Server server;
   server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+  server.set_tcp_nodelay(true);  // answers go out at once, not after the client's delayed ACK
   server.set_pre_routing_handler([&state](const httplib::Request& req, httplib::Response& res) {
     if (req.path.starts_with("/__control/")) return httplib::Server::HandlerResponse::Unhandled;
     auto failure = state.take_failure(req.path);
