@@ -3,9 +3,11 @@
 #include <functional>
 #include <vector>
 
+#include "app/client_commands.hpp"
 #include "app/command_args.hpp"
 #include "app/prefs.hpp"
 #include "app/status.hpp"
+#include "sync/auth/sign_in.hpp"
 
 namespace zw {
 namespace {
@@ -24,6 +26,11 @@ const std::vector<Command>& commands() {
       {"get_status", immediate, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return get_status(ctx); }},
       {"set_prefs", immediate,
        [](AppContext&, const CommandArgs& args) -> Result<Json> { return set_prefs(args.any("fields")); }},
+      {"detect_installs", immediate, detect_installs_command},
+      {"add_custom_root", immediate, add_custom_root_command},
+      {"pair", background, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair(ctx.state); }},
+      {"pair_status", immediate, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair_status(ctx.state); }},
+      {"logout", background, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { logout(ctx.state); return Json(nullptr); }},
   };
   return table;
 }

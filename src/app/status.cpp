@@ -2,12 +2,15 @@
 
 #include "app/addon_payload.hpp"
 #include "app/prefs.hpp"
+#include "wow/detect.hpp"
 
 namespace zw {
 
 Json get_status(AppContext&) {
   Json status = Json::object();
-  status["installs"] = Json::array();
+  Json installs = Json::array();
+  for (const ClientInstall& install : detect_installs()) installs.push_back(install_to_short_json(install));
+  status["installs"] = installs;
   status["prefs"] = prefs_snapshot();
   status["addonVersion"] = shipped_version();
   status["autostart"] = false;

@@ -13,6 +13,7 @@
 
 #include "app/commands.hpp"
 #include "common/json.hpp"
+#include "sync/auth/credentials.hpp"
 #include "sync/state.hpp"
 
 namespace {
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
     }
     args = std::move(*parsed);
   }
-  zw::CompanionState state;
+  zw::CompanionState state(zw::load_tokens());
   StderrEvents events;
   zw::AppContext ctx{state, events, nullptr};
   auto result = zw::run_command(ctx, name, args);

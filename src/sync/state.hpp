@@ -2,6 +2,7 @@
 // The one shared state of the running program.
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "sync/tokens.hpp"
 
@@ -21,6 +22,12 @@ class CompanionState {
   void set_tokens(std::optional<Tokens> tokens) {
     std::lock_guard lock(state_lock_);
     tokens_ = std::move(tokens);
+  }
+
+  // Takes the credential record out, leaving the slot empty (one lock hold).
+  std::optional<Tokens> take_tokens() {
+    std::lock_guard lock(state_lock_);
+    return std::exchange(tokens_, std::nullopt);
   }
 
   // Admits one sync run at a time; only ever taken with try_lock.

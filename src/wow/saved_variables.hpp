@@ -1,7 +1,10 @@
 #pragma once
 // The SavedVariables reader: runs a Zestwick.lua file in a sandboxed Lua 5.4
 // interpreter and converts its ZestwickDB table to JSON.
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "common/json.hpp"
 #include "common/result.hpp"
@@ -15,5 +18,20 @@ Result<Json> read_saved_variables(const std::filesystem::path& path);
 // The read_profiles command: only a path equal byte for byte to a detected
 // svPath or svPaths entry is read.
 Result<Json> read_profiles(const std::string& sv_path);
+
+// The bounds of one read. The defaults are the program's; tests and the fuzz
+// target lower them to reach each bound quickly.
+struct SavedVariablesLimits {
+  std::size_t memory_bytes = 536'870'912;    // the interpreter's heap; also the JSON value's size
+  std::uint32_t budget_hook_calls = 20'000;  // count-hook calls, one per 100 000 instructions
+  std::size_t max_depth = 200;               // tables nested inside each other
+};
+
+Result<Json> read_saved_variables(const std::filesystem::path& path, const SavedVariablesLimits& limits);
+
+// Everything after reading the file: `text` is run as the content of a file
+// named `file_name` (the name the interpreter's messages show).
+Result<Json> read_saved_variables_text(std::string text, const std::string& file_name,
+                                       const SavedVariablesLimits& limits = {});
 
 }  // namespace zw

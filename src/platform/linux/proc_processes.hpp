@@ -1,0 +1,18 @@
+#pragma once
+// The process list read from a procfs folder.
+#include <filesystem>
+#include <vector>
+
+#include "common/result.hpp"
+#include "platform/process_list.hpp"
+
+namespace zw {
+
+// The processes under `proc_root` (normally /proc), in listing order: for each
+// numeric entry, the file name of argv[0] split at both '/' and '\' (Wine shows
+// Windows paths there), else the name in `comm`. Processes that end while the
+// list is taken are left out. Fails with "process list failed: " and the
+// system's text when the folder cannot be listed.
+Result<std::vector<ProcessEntry>> list_processes_in(const std::filesystem::path& proc_root);
+
+}  // namespace zw

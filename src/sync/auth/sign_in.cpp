@@ -1,0 +1,72 @@
+#include "sync/auth/sign_in.hpp"
+
+#include <exception>
+
+#include "common/deployment.hpp"
+#include "common/percent_encoding.hpp"
+#include "platform/browser.hpp"
+#include "sync/auth/credentials.hpp"
+#include "sync/auth/loopback_listener.hpp"
+#include "sync/auth/pkce.hpp"
+#include "sync/state.hpp"
+
+namespace zw {
+namespace {
+
+Json user_json(const Tokens& tokens) {
+  return Json{{"id", tokens.user_id}, {"member", tokens.member}, {"officer", tokens.officer}};
+}
+
+// The browser's half of sign-in: the code the callback brought.
+Result<std::string> wait_in_task(LoopbackListener listener, const std::string& state) {
+  try {
+    return wait_for_callback(std::move(listener), state);
+  } catch (const std::exception& e) {
+    return fail(std::string("callback task failed: ") + e.what());
+  }
+}
+
+}  // namespace
+
+std::string sign_in_url(std::string_view base_url, std::string_view redirect, std::string_view state,
+                        std::string_view challenge) {
+  // The state and the challenge are base64url, which needs no encoding.
+  return std::string(base_url) + "/api/auth/companion/start?redirect_uri=" + percent_encode(redirect) +
+         "&state=" + std::string(state) + "&code_challenge=" + std::string(challenge) +
+         "&code_challenge_method=S256";
+}
+
+Result<Json> pair(CompanionState& state) {
+  const std::string verifier = random_token(32);
+  const std::string challenge = pkce_challenge(verifier);
+  const std::string expected_state = random_token(16);
+
+  auto settings = deployment();
+  if (!settings) return fail(settings.error());
+  auto listener = LoopbackListener::open();
+  if (!listener) return fail(listener.error());
+  auto port = listener->port();
+  if (!port) return fail(port.error());
+  const std::string redirect = "http://127.0.0.1:" + std::to_string(*port) + "/callback";
+
+  if (auto opened = platform::open_in_browser(sign_in_url(settings->base_url, redirect, expected_state, challenge));
+      !opened) {
+    return fail("could not open the browser: " + opened.error());
+  }
+  auto code = wait_in_task(std::move(*listener), expected_state);
+  if (!code) return fail(code.error());
+
+  auto tokens = exchange_code(*code, verifier, redirect);
+  if (!tokens) return fail(tokens.error());
+  if (auto saved = save_tokens(*tokens); !saved) return fail(saved.error());
+  state.set_tokens(*tokens);
+  return Json{{"user", user_json(*tokens)}};
+}
+
+Json pair_status(const CompanionState& state) {
+  auto tokens = state.tokens();
+  if (!tokens) return Json{{"paired", false}, {"user", nullptr}};
+  return Json{{"paired", true}, {"user", user_json(*tokens)}, {"pairedAt", tokens->paired_at}};
+}
+
+}  // namespace zw

@@ -1,0 +1,61 @@
+#pragma once
+// A sandboxed Lua 5.4 interpreter for running SavedVariables files: a memory
+// limit enforced by its allocator, an instruction budget enforced by a count
+// hook, and only a trimmed base library.
+//
+// Trimmed base library: `dofile` and `loadfile` are removed, `load` accepts
+// text chunks only, `print` does nothing, and `setmetatable` refuses `__gc`
+// (finalizers run with hooks off, so the budget could not stop them). Once the
+// budget or the memory limit has been hit, `pcall`, `xpcall` and `load` pass
+// the failure on instead of catching it, so the chunk cannot carry on.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/result.hpp"
+
+struct lua_State;
+
+namespace zw {
+
+struct LuaLimits {
+  std::size_t memory_bytes = 536'870'912;  // the interpreter's whole heap
+  std::uint32_t budget_hook_calls = 20'000;  // calls of the hook, one per 100 000 instructions
+};
+
+// The error message of an exhausted instruction budget.
+inline constexpr std::string_view kTooLongMessage = "SavedVariables file took too long to read";
+
+class LuaSandbox {
+ public:
+  // A fresh interpreter; fails with the interpreter's text when it cannot be set up.
+  static Result<LuaSandbox> create(const LuaLimits& limits);
+
+  LuaSandbox(LuaSandbox&&) noexcept;
+  LuaSandbox& operator=(LuaSandbox&&) = delete;
+  LuaSandbox(const LuaSandbox&) = delete;
+  LuaSandbox& operator=(const LuaSandbox&) = delete;
+  ~LuaSandbox();  // closes the interpreter
+
+  // Compiles `text` as a text chunk named `chunk_name` and leaves it on the
+  // stack. `text` may be released once this returns.
+  Status load(std::string_view text, const std::string& chunk_name);
+  // Runs the chunk left by load() without arguments.
+  Status run();
+  // Pushes the value of the global `name`, metamethods of the globals table included.
+  Status push_global(const char* name);
+
+  lua_State* state() const { return state_; }
+
+  struct Guard;  // allocator and hook bookkeeping; defined in the source file
+
+ private:
+  LuaSandbox(lua_State* state, std::unique_ptr<Guard> guard);
+
+  lua_State* state_;
+  std::unique_ptr<Guard> guard_;
+};
+
+}  // namespace zw

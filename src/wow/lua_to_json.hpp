@@ -1,0 +1,29 @@
+#pragma once
+// Converts an interpreter value to JSON: tables whose keys are met as 1..n in
+// traversal order become arrays, every other table an object (integer and
+// float keys as decimal text, boolean and table keys dropped, the later of two
+// equal key texts winning); integers stay integers and floats floats; NaN,
+// infinities, functions and other values become null; invalid UTF-8 becomes
+// U+FFFD.
+#include <cstddef>
+
+#include "common/json.hpp"
+#include "common/result.hpp"
+
+struct lua_State;
+
+namespace zw {
+
+struct LuaToJsonLimits {
+  std::size_t max_depth = 200;           // tables nested inside each other
+  std::size_t max_bytes = 536'870'912;   // the JSON value's estimated size in memory
+};
+
+// Converts the value at `index` without calling into the interpreter (no
+// metamethods run) and without recursing on the C stack. Fails with a plain
+// explanation for a table that contains itself, tables nested deeper than
+// `max_depth` or a result larger than `max_bytes` (tables shared many times).
+// The interpreter's stack is left as it was.
+Result<Json> lua_to_json(lua_State* L, int index, const LuaToJsonLimits& limits = {});
+
+}  // namespace zw

@@ -1,0 +1,79 @@
+#pragma once
+// Servers and clients for the pairing tests: a cpp-httplib fake, a raw socket
+// server for peers that stall, cut or talk nonsense, and raw loopback clients.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <httplib.h>
+
+namespace zwtest {
+
+// A cpp-httplib server on 127.0.0.1 at a port the system chose, serving from a
+// thread of its own until destroyed. Add handlers before the first request.
+class FakeServer {
+ public:
+  FakeServer();
+  ~FakeServer();
+  httplib::Server& server() { return server_; }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// A TCP listener on 127.0.0.1 that hands each accepted connection to
+// `on_connection` (one at a time, on its own thread). Connections stay open
+// until the server is destroyed unless the handler closes them.
+class RawServer {
+ public:
+  explicit RawServer(std::function<void(int fd)> on_connection, int backlog = 16, bool accept = true);
+  ~RawServer();
+  std::uint16_t port() const { return port_; }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int listener_ = -1;
+  std::uint16_t port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::vector<int> connections_;
+  std::thread thread_;
+};
+
+// A connected socket to 127.0.0.1:port (closed when destroyed).
+class RawClient {
+ public:
+  explicit RawClient(std::uint16_t port);
+  ~RawClient();
+  RawClient(const RawClient&) = delete;
+  RawClient& operator=(const RawClient&) = delete;
+  bool connected() const { return fd_ >= 0; }
+  void send_text(const std::string& bytes);
+  // Everything until the peer closes (or `timeout_ms` passes).
+  std::string read_all(int timeout_ms = 15'000);
+  void close();
+
+ private:
+  int fd_ = -1;
+};
+
+// Sends `request` to 127.0.0.1:port and answers what came back until close.
+std::string raw_exchange(std::uint16_t port, const std::string& request);
+
+// True when connecting to 127.0.0.1:port is refused (nothing listens).
+bool connection_refused(std::uint16_t port);
+
+// A port on 127.0.0.1 where nothing listens.
+std::uint16_t closed_port();
+
+// The tests' browser: follows the sign-in page's redirects to the callback.
+std::string test_browser_path();
+
+}  // namespace zwtest

@@ -1,0 +1,198 @@
+// Sign-in pieces that do not touch the credential store: PKCE values, the
+// browser URL, the code exchange, failing sign-ins, pair_status and logout's
+// revoke, against the guild stand-in and small fakes.
+#include <gtest/gtest.h>
+
+#include "app/commands.hpp"
+#include "common/percent_encoding.hpp"
+#include "pairing_support.hpp"
+#include "support/guild_devserver.hpp"
+#include "support/helpers.hpp"
+#include "sync/auth/pkce.hpp"
+#include "sync/auth/refresh.hpp"
+#include "sync/auth/sign_in.hpp"
+#include "sync/state.hpp"
+
+using zw::Json;
+
+namespace {
+
+struct NoEvents final : zw::EventSink {
+  void emit(std::string_view, const Json&) override {}
+};
+
+zw::Tokens sample() {
+  return {"acc", "ref", "2026-03-01T18:04:05+00:00", "2026-04-01T18:04:05+00:00", "42", true, false,
+          "2026-03-01T17:00:00+00:00"};
+}
+
+std::string closed_url() { return "http://127.0.0.1:" + std::to_string(zwtest::closed_port()); }
+
+}  // namespace
+
+TEST(SignIn, PercentEncode) {
+  EXPECT_EQ(zw::percent_encode("http://127.0.0.1:4321/callback"), "http%3A%2F%2F127.0.0.1%3A4321%2Fcallback");
+  EXPECT_EQ(zw::percent_encode("AZaz09-._~"), "AZaz09-._~");
+  EXPECT_EQ(zw::percent_encode("a b+&=?%"), "a%20b%2B%26%3D%3F%25");
+  EXPECT_EQ(zw::percent_encode("\xC3\xA9\xFF"), "%C3%A9%FF");
+}
+
+TEST(SignIn, PkceValues) {
+  // The example of RFC 7636, appendix B.
+  EXPECT_EQ(zw::pkce_challenge("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"),
+            "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM");
+  auto base64url = [](const std::string& s) {
+    return s.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_") == std::string::npos;
+  };
+  std::string verifier = zw::random_token(32), state = zw::random_token(16);
+  EXPECT_EQ(verifier.size(), 43u);
+  EXPECT_EQ(state.size(), 22u);
+  EXPECT_TRUE(base64url(verifier) && base64url(state)) << verifier << ' ' << state;
+  EXPECT_NE(verifier, zw::random_token(32));
+  EXPECT_EQ(zw::pkce_challenge(verifier).size(), 43u);
+}
+
+TEST(SignIn, BrowserUrl) {
+  EXPECT_EQ(zw::sign_in_url("https://guild.example", "http://127.0.0.1:4321/callback", "STATE", "CHALLENGE"),
+            "https://guild.example/api/auth/companion/start?redirect_uri=http%3A%2F%2F127.0.0.1%3A4321%2Fcallback"
+            "&state=STATE&code_challenge=CHALLENGE&code_challenge_method=S256");
+}
+
+TEST(CodeExchange, SendsCodeVerifierAndRedirectAndReadsTheLogin) {
+  zwtest::FakeServer fake;
+  std::string body;
+  bool authorization = true;
+  fake.server().Post("/api/auth/companion/token", [&](const httplib::Request& req, httplib::Response& res) {
+    body = req.body;
+    authorization = req.has_header("Authorization");
+    res.set_content(R"({"accessToken":"a","refreshToken":"r","accessExpiresAt":"2026-03-01T19:00:00Z",
+                        "refreshExpiresAt":"2026-04-01T19:00:00Z","user":{"id":"9","officer":true}})",
+                    "application/json");
+  });
+  zwtest::EnvScope base("ZESTWICK_BASE_URL", fake.url());
+  auto tokens = zw::exchange_code("c0de", "v3rifier", "http://127.0.0.1:4321/callback");
+  ASSERT_TRUE(tokens) << tokens.error();
+  EXPECT_EQ(body, R"({"code":"c0de","code_verifier":"v3rifier","redirect_uri":"http://127.0.0.1:4321/callback"})");
+  EXPECT_FALSE(authorization);
+  EXPECT_EQ(tokens->user_id, "9");
+  EXPECT_FALSE(tokens->member);
+  EXPECT_TRUE(tokens->officer);
+}
+
+TEST(CodeExchange, Failures) {
+  zwtest::FakeServer fake;
+  fake.server().Post("/api/auth/companion/token", [&](const httplib::Request& req, httplib::Response& res) {
+    std::string code = Json::parse(req.body)["code"];
+    if (code == "bad") {
+      res.status = 400;
+      res.set_content("invalid_grant", "text/plain");
+    } else if (code == "html") {
+      res.set_content("<html>maintenance</html>", "text/html");
+    } else {
+      res.set_content(R"({"accessToken":"a","refreshToken":"r","accessExpiresAt":"x","refreshExpiresAt":"y"})",
+                      "application/json");
+    }
+  });
+  zwtest::EnvScope base("ZESTWICK_BASE_URL", fake.url());
+  auto bad = zw::exchange_code("bad", "v", "http://127.0.0.1:1/callback");
+  ASSERT_FALSE(bad);
+  EXPECT_EQ(bad.error(), "token exchange failed (400 Bad Request): invalid_grant");
+
+  auto html = zw::exchange_code("html", "v", "http://127.0.0.1:1/callback");
+  ASSERT_FALSE(html);
+  EXPECT_FALSE(html.error().starts_with("token")) << html.error();
+  EXPECT_FALSE(html.error().empty());
+
+  auto no_user = zw::exchange_code("no-user", "v", "http://127.0.0.1:1/callback");
+  ASSERT_FALSE(no_user);
+  EXPECT_EQ(no_user.error(), "login response is missing the user");
+
+  zwtest::EnvScope down("ZESTWICK_BASE_URL", closed_url());
+  auto refused = zw::exchange_code("c", "v", "http://127.0.0.1:1/callback");
+  ASSERT_FALSE(refused);
+  EXPECT_TRUE(refused.error().starts_with("token request failed: ")) << refused.error();
+  EXPECT_GT(refused.error().size(), std::string("token request failed: ").size());
+}
+
+TEST(Pair, FailuresLeaveTheStateAsItWas) {
+  zwtest::GuildDevServer guild({"--auto-redirect"});
+  zwtest::EnvScope base("ZESTWICK_BASE_URL", guild.url());
+  zw::CompanionState state(sample());
+
+  {
+    zwtest::EnvScope browser("BROWSER", "/nonexistent/browser");
+    auto paired = zw::pair(state);
+    ASSERT_FALSE(paired);
+    EXPECT_TRUE(paired.error().starts_with("could not open the browser: /nonexistent/browser: ")) << paired.error();
+  }
+  {
+    zwtest::EnvScope browser("BROWSER", zwtest::test_browser_path());
+    guild.control("POST", "failure", {{"status", 400}, {"body", "code expired"}, {"path", "/api/auth/companion/token"}});
+    auto paired = zw::pair(state);
+    ASSERT_FALSE(paired);
+    EXPECT_EQ(paired.error(), "token exchange failed (400 Bad Request): code expired");
+  }
+  EXPECT_EQ(state.tokens(), sample());
+  EXPECT_EQ(guild.control("GET", "state")["sessions"], 0);
+}
+
+TEST(Commands, PairingCommandsAndTheirKinds) {
+  EXPECT_EQ(zw::command_kind("pair"), zw::CommandKind::background);
+  EXPECT_EQ(zw::command_kind("logout"), zw::CommandKind::background);
+  EXPECT_EQ(zw::command_kind("pair_status"), zw::CommandKind::immediate);
+
+  NoEvents events;
+  zw::CompanionState state;
+  zw::AppContext ctx{state, events, nullptr};
+  auto out = zw::run_command(ctx, "pair_status", Json::object());
+  ASSERT_TRUE(out);
+  EXPECT_EQ(zw::to_json_text(*out), R"({"paired":false,"user":null})");
+
+  state.set_tokens(sample());
+  out = zw::run_command(ctx, "pair_status", Json::object());
+  ASSERT_TRUE(out);
+  EXPECT_EQ(zw::to_json_text(*out),
+            R"({"paired":true,"pairedAt":"2026-03-01T17:00:00+00:00","user":{"id":"42","member":true,"officer":false}})");
+}
+
+TEST(Refresh, FailuresKeepTheRecord) {
+  zwtest::FakeServer fake;
+  fake.server().Post("/api/auth/companion/refresh", [&](const httplib::Request& req, httplib::Response& res) {
+    std::string token = Json::parse(req.body)["refresh_token"];
+    if (token == "expired") {
+      res.status = 401;
+      res.set_content("expired", "text/plain");
+    } else if (token == "busy") {
+      res.status = 503;
+    } else if (token == "html") {
+      res.set_content("<html>", "text/html");
+    } else {
+      res.set_content(R"({"accessToken":"a","refreshToken":"","accessExpiresAt":"x","refreshExpiresAt":"y"})",
+                      "application/json");
+    }
+  });
+  zwtest::EnvScope base("ZESTWICK_BASE_URL", fake.url());
+  auto with_refresh = [](const char* token) {
+    zw::Tokens t = sample();
+    t.refresh_token = token;
+    return t;
+  };
+  for (const char* token : {"expired", "busy"}) {
+    auto r = zw::refresh_tokens(with_refresh(token));
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), "refresh token rejected \u2014 pair again");
+  }
+  auto html = zw::refresh_tokens(with_refresh("html"));
+  ASSERT_FALSE(html);
+  EXPECT_FALSE(html.error().starts_with("refresh")) << html.error();
+  auto empty = zw::refresh_tokens(with_refresh("empty-refresh-token"));
+  ASSERT_FALSE(empty);
+  EXPECT_EQ(empty.error(), "refresh response is missing refreshToken");
+
+  zwtest::EnvScope down("ZESTWICK_BASE_URL", closed_url());
+  zw::Tokens expired = with_refresh("r");
+  expired.access_expires_at = "2020-01-01T00:00:00Z";
+  auto refused = zw::ensure_fresh_tokens(expired);
+  ASSERT_FALSE(refused);
+  EXPECT_TRUE(refused.error().starts_with("refresh failed: ")) << refused.error();
+}

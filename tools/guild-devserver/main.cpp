@@ -1,0 +1,145 @@
+// guild-devserver: a small local stand-in for the guild web service.
+//
+//   guild-devserver [--port N] [--port-file PATH] [--access-ttl SECONDS]
+//                   [--refresh-ttl SECONDS] [--user-id ID] [--user-name NAME]
+//                   [--not-member] [--officer] [--auto-redirect]
+//                   [--fail-status N] [--fail-body TEXT] [--fail-delay-ms N] [--fail-path PREFIX]
+//
+// Listens on 127.0.0.1 (port 0, the default, lets the system choose) and prints
+// its base URL, e.g. "http://127.0.0.1:41234", as the first line on standard
+// output. Every setting can also be changed while it runs through /__control/.
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "routes.hpp"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: guild-devserver [options]\n"
+    "  --port N               port on 127.0.0.1 (default 0: chosen by the system)\n"
+    "  --port-file PATH       also write the port number to PATH\n"
+    "  --access-ttl SECONDS   access token lifetime (default 3600)\n"
+    "  --refresh-ttl SECONDS  refresh token lifetime (default 2592000)\n"
+    "  --user-id ID           the demo member's Discord id\n"
+    "  --user-name NAME       the demo member's name on the sign-in page\n"
+    "  --not-member           the demo user is not a guild member\n"
+    "  --officer              the demo member is an officer\n"
+    "  --auto-redirect        the sign-in page redirects to the companion at once\n"
+    "  --fail-status N        answer every /api request with status N ...\n"
+    "  --fail-body TEXT       ... and this body\n"
+    "  --fail-delay-ms N      wait N ms before answering each /api request\n"
+    "  --fail-path PREFIX     limit the failure to paths starting with PREFIX\n"
+    "Prints its base URL as the first line on standard output.\n";
+
+bool parse_int(const std::string& text, long long& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+struct Options {
+  int port = 0;
+  std::string port_file;
+  devserver::Settings settings;
+  devserver::Failure failure;
+};
+
+bool parse_options(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string flag = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    auto number = [&](long long& out) {
+      std::string text;
+      return value(text) && parse_int(text, out);
+    };
+    long long n = 0;
+    if (flag == "--port" && number(n) && n >= 0 && n <= 65535) {
+      o.port = static_cast<int>(n);
+    } else if (flag == "--port-file" && value(o.port_file)) {
+    } else if (flag == "--access-ttl" && number(n)) {
+      o.settings.access_ttl = std::chrono::seconds(n);
+    } else if (flag == "--refresh-ttl" && number(n)) {
+      o.settings.refresh_ttl = std::chrono::seconds(n);
+    } else if (flag == "--user-id" && value(o.settings.user.id)) {
+    } else if (flag == "--user-name" && value(o.settings.user.name)) {
+    } else if (flag == "--not-member") {
+      o.settings.user.member = false;
+    } else if (flag == "--officer") {
+      o.settings.user.officer = true;
+    } else if (flag == "--auto-redirect") {
+      o.settings.auto_redirect = true;
+    } else if (flag == "--fail-status" && number(n) && n >= 100 && n <= 999) {
+      o.failure.status = static_cast<int>(n);
+    } else if (flag == "--fail-body" && value(o.failure.body)) {
+    } else if (flag == "--fail-delay-ms" && number(n) && n >= 0) {
+      o.failure.delay_ms = static_cast<int>(n);
+    } else if (flag == "--fail-path" && value(o.failure.path_prefix)) {
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (!parse_options(argc, argv, options)) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  if (options.failure.path_prefix.empty()) options.failure.path_prefix = "/api/";
+
+  devserver::DevState state(options.settings);
+  if (options.failure.status != 0 || options.failure.delay_ms > 0) state.set_failure(options.failure);
+
+  httplib::Server server;
+  server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+  server.set_pre_routing_handler([&state](const httplib::Request& req, httplib::Response& res) {
+    if (req.path.starts_with("/__control/")) return httplib::Server::HandlerResponse::Unhandled;
+    auto failure = state.take_failure(req.path);
+    if (!failure) return httplib::Server::HandlerResponse::Unhandled;
+    if (failure->delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(failure->delay_ms));
+    if (failure->status == 0) return httplib::Server::HandlerResponse::Unhandled;
+    devserver::reply_text(res, failure->status, failure->body);
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  server.set_logger([&state](const httplib::Request& req, const httplib::Response& res) {
+    if (req.path.starts_with("/__control/")) return;
+    state.log_request({req.method, req.path, req.get_header_value("User-Agent"), req.get_header_value("Content-Type"),
+                       req.get_header_value("Authorization").starts_with("Bearer "), res.status});
+  });
+
+  // Route groups; a new group is one file and one line here.
+  devserver::add_auth_routes(server, state);
+  devserver::add_control_routes(server, state);
+
+  int port = options.port == 0 ? server.bind_to_any_port("127.0.0.1")
+                               : (server.bind_to_port("127.0.0.1", options.port) ? options.port : -1);
+  if (port <= 0) {
+    std::cerr << "guild-devserver: could not listen on 127.0.0.1:" << options.port << '\n';
+    return 1;
+  }
+  if (!options.port_file.empty()) {
+    // Written beside and renamed, so a reader never sees half a number.
+    std::string temp = options.port_file + ".tmp";
+    std::ofstream(temp) << port << '\n';
+    std::rename(temp.c_str(), options.port_file.c_str());
+  }
+  std::cout << "http://127.0.0.1:" << port << '\n' << std::flush;
+  return server.listen_after_bind() ? 0 : 1;
+}
