@@ -5,8 +5,8 @@
 #include "app/companion_log.hpp"
 #include "app/prefs.hpp"
 #include "common/paths.hpp"
-#include "common/text.hpp"
 #include "sync/state.hpp"
+#include "wow/process_watch.hpp"
 
 namespace zw {
 namespace {
@@ -20,14 +20,6 @@ constexpr auto kSettleTime = 5s;
 constexpr auto kPeriodWhileRunning = 600s;
 constexpr auto kPeriodWhileStopped = 3600s;
 constexpr auto kInboxRetryInterval = 60s;
-
-// The process names compare like exe_name_matches: ASCII case folded, nothing else.
-bool any_process_named(const std::vector<ObservedProcess>& processes, const std::string& exe) {
-  for (const ObservedProcess& p : processes) {
-    if (iequals_ascii(p.exe_name, exe)) return true;
-  }
-  return false;
-}
 
 std::string pid_text(std::optional<std::uint32_t> pid) {
   return pid ? "Some(" + std::to_string(*pid) + ")" : "None";
@@ -136,7 +128,7 @@ bool AutoSyncScheduler::client_running() {
     return true;
   }
   for (const ClientInstall& install : clients_.detect_installs()) {
-    if (install.executable && any_process_named(*processes, *install.executable)) return true;
+    if (install.executable && find_process(*processes, *install.executable)) return true;
   }
   return false;
 }
@@ -148,9 +140,7 @@ std::optional<std::uint32_t> AutoSyncScheduler::running_pid() {
     if (!install.executable) continue;
     auto processes = clients_.process_snapshot();
     if (!processes) continue;
-    for (const ObservedProcess& p : *processes) {
-      if (iequals_ascii(p.exe_name, *install.executable)) return p.pid;
-    }
+    if (const ProcessEntry* found = find_process(*processes, *install.executable)) return found->pid;
   }
   return std::nullopt;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/result.hpp"
+#include "platform/process_list.hpp"
 #include "wow/detect.hpp"
 
 namespace zw {
@@ -45,18 +46,12 @@ class SteadyTickClock final : public TickClock {
   bool stop_ = false;
 };
 
-// One running process: its executable's file name and its process id.
-struct ObservedProcess {
-  std::string exe_name;
-  std::uint32_t pid = 0;
-};
-
 // What the scheduler observes of the game clients.
 class ClientWatch {
  public:
   virtual ~ClientWatch() = default;
   virtual std::vector<ClientInstall> detect_installs() = 0;
-  virtual Result<std::vector<ObservedProcess>> process_snapshot() = 0;
+  virtual Result<std::vector<ProcessEntry>> process_snapshot() = 0;
 };
 
 // Runs one sync (force_upload off) to its end; the outcome is not the caller's business.

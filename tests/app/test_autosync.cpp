@@ -10,9 +10,9 @@
 #include "app/autosync.hpp"
 #include "app/prefs.hpp"
 #include "common/json.hpp"
-#include "common/text.hpp"
 #include "support/helpers.hpp"
 #include "sync/state.hpp"
+#include "wow/process_watch.hpp"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -71,13 +71,13 @@ class FakeGame final : public zw::ClientWatch {
         if (fs::exists(file)) install.sv_paths.push_back(file.string());
       }
       install.running = snapshot_fails;
-      for (const zw::ObservedProcess& p : processes) install.running = install.running || zw::iequals_ascii(p.exe_name, c.exe);
+      for (const zw::ProcessEntry& p : processes) install.running = install.running || zw::exe_name_matches(p.exe_name, c.exe);
       out.push_back(install);
     }
     return out;
   }
 
-  zw::Result<std::vector<zw::ObservedProcess>> process_snapshot() override {
+  zw::Result<std::vector<zw::ProcessEntry>> process_snapshot() override {
     if (snapshot_fails) return zw::fail("CreateToolhelp32Snapshot failed");
     return processes;
   }
@@ -86,7 +86,7 @@ class FakeGame final : public zw::ClientWatch {
   void stop(std::uint32_t pid) { std::erase_if(processes, [&](const auto& p) { return p.pid == pid; }); }
 
   std::vector<FakeClient> clients;
-  std::vector<zw::ObservedProcess> processes;
+  std::vector<zw::ProcessEntry> processes;
   bool snapshot_fails = false;
   int detections = 0;
 };
