@@ -9,17 +9,30 @@
 function(zestwick_embed_folder target)
   cmake_parse_arguments(ARG "" "FOLDER;FUNCTION" "" ${ARGN})
   file(GLOB_RECURSE files LIST_DIRECTORIES false CONFIGURE_DEPENDS "${ARG_FOLDER}/*")
+  set(kept "")
+  foreach(file IN LISTS files)
+    file(RELATIVE_PATH rel "${ARG_FOLDER}" "${file}")
+    if(NOT rel MATCHES "(^|/)\\.")
+      list(APPEND kept "${file}")
+    endif()
+  endforeach()
+  zestwick_embed_files(${target} BASE "${ARG_FOLDER}" FUNCTION ${ARG_FUNCTION} FILES ${kept})
+endfunction()
+
+# zestwick_embed_files(<target> BASE <dir> FUNCTION <name> FILES <file>...)
+#
+# The same table for a given list of files under <dir>, which may be produced
+# by custom commands of the same directory (they are built before the table).
+function(zestwick_embed_files target)
+  cmake_parse_arguments(ARG "" "BASE;FUNCTION" "FILES" ${ARGN})
+  set(files ${ARG_FILES})
   list(SORT files)
   set(asm ".section .rodata\n")
   set(decls "")
   set(rows "")
-  set(deps "")
   set(i 0)
   foreach(file IN LISTS files)
-    file(RELATIVE_PATH rel "${ARG_FOLDER}" "${file}")
-    if(rel MATCHES "(^|/)\\.")
-      continue()
-    endif()
+    file(RELATIVE_PATH rel "${ARG_BASE}" "${file}")
     set(sym "zw_embed_${ARG_FUNCTION}_${i}")
     string(REPLACE "\\" "\\\\" asm_path "${file}")
     string(REPLACE "\"" "\\\"" asm_path "${asm_path}")
@@ -29,14 +42,13 @@ function(zestwick_embed_folder target)
     string(REPLACE "\\" "\\\\" cpp_rel "${rel}")
     string(REPLACE "\"" "\\\"" cpp_rel "${cpp_rel}")
     string(APPEND rows "      {\"${cpp_rel}\", std::string_view(${sym}, static_cast<std::size_t>(${sym}_end - ${sym}))},\n")
-    list(APPEND deps "${file}")
     math(EXPR i "${i} + 1")
   endforeach()
   string(APPEND asm ".section .note.GNU-stack,\"\",@progbits\n")
   set(out "${CMAKE_CURRENT_BINARY_DIR}/embed_${ARG_FUNCTION}")
   file(CONFIGURE OUTPUT "${out}.S" CONTENT "${asm}" @ONLY)
   file(CONFIGURE OUTPUT "${out}.cpp" CONTENT
-"// Generated from ${ARG_FOLDER}; do not edit.
+"// Generated from ${ARG_BASE}; do not edit.
 #include \"common/embedded.hpp\"
 
 ${decls}
@@ -49,7 +61,7 @@ ${rows}      {std::string_view(), std::string_view()},
 }
 }  // namespace zw
 " @ONLY)
-  set_source_files_properties("${out}.S" PROPERTIES OBJECT_DEPENDS "${deps}")
+  set_source_files_properties("${out}.S" PROPERTIES OBJECT_DEPENDS "${files}")
   add_library(${target} STATIC "${out}.S" "${out}.cpp")
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src")
 endfunction()

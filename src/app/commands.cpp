@@ -3,10 +3,12 @@
 #include <functional>
 #include <vector>
 
+#include "app/autostart.hpp"
 #include "app/client_commands.hpp"
 #include "app/command_args.hpp"
 #include "app/prefs.hpp"
 #include "app/status.hpp"
+#include "app/tray.hpp"
 #include "sync/auth/sign_in.hpp"
 
 namespace zw {
@@ -26,11 +28,15 @@ const std::vector<Command>& commands() {
       {"get_status", immediate, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return get_status(ctx); }},
       {"set_prefs", immediate,
        [](AppContext&, const CommandArgs& args) -> Result<Json> { return set_prefs(args.any("fields")); }},
+      {"set_autostart", immediate, [](AppContext&, const CommandArgs& args) { return set_autostart_command(args); }},
+      {"set_update_available", immediate, set_update_available_command},
       {"detect_installs", immediate, detect_installs_command},
       {"add_custom_root", immediate, add_custom_root_command},
       {"pair", background, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair(ctx.state); }},
-      {"pair_status", immediate, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair_status(ctx.state); }},
-      {"logout", background, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { logout(ctx.state); return Json(nullptr); }},
+      {"pair_status", immediate,
+       [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair_status(ctx.state); }},
+      {"logout", background,
+       [](AppContext& ctx, const CommandArgs&) -> Result<Json> { logout(ctx.state); return Json(nullptr); }},
   };
   return table;
 }

@@ -1,6 +1,7 @@
 #include "app/status.hpp"
 
 #include "app/addon_payload.hpp"
+#include "app/autostart.hpp"
 #include "app/prefs.hpp"
 #include "wow/detect.hpp"
 
@@ -13,7 +14,7 @@ Json get_status(AppContext&) {
   status["installs"] = installs;
   status["prefs"] = prefs_snapshot();
   status["addonVersion"] = shipped_version();
-  status["autostart"] = false;
+  status["autostart"] = autostart_enabled();
   return status;
 }
 

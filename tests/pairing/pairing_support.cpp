@@ -131,6 +131,24 @@ std::uint16_t closed_port() {
   return ntohs(address.sin_port);
 }
 
+std::string closed_base_url() { return "http://127.0.0.1:" + std::to_string(closed_port()); }
+
+zw::Tokens sample_tokens(std::string access_token) {
+  return {std::move(access_token), "ref", "2026-03-01T18:04:05+00:00", "2026-04-01T18:04:05+00:00", "42", true,
+          false, "2026-03-01T17:00:00.120+00:00"};
+}
+
+CallbackWait start_callback_wait(const std::string& state, std::chrono::milliseconds wait) {
+  auto listener = zw::LoopbackListener::open();
+  if (!listener) throw std::runtime_error(listener.error());
+  CallbackWait w;
+  w.port = listener->port().value();
+  w.result = std::async(std::launch::async, [l = std::move(*listener), state, wait]() mutable {
+    return zw::wait_for_callback(std::move(l), state, wait);
+  });
+  return w;
+}
+
 std::string test_browser_path() { return ZW_TEST_BROWSER; }
 
 }  // namespace zwtest

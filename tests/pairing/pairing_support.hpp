@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,6 +12,10 @@
 #include <vector>
 
 #include <httplib.h>
+
+#include "common/result.hpp"
+#include "sync/auth/loopback_listener.hpp"
+#include "sync/tokens.hpp"
 
 namespace zwtest {
 
@@ -70,8 +75,23 @@ std::string raw_exchange(std::uint16_t port, const std::string& request);
 // True when connecting to 127.0.0.1:port is refused (nothing listens).
 bool connection_refused(std::uint16_t port);
 
-// A port on 127.0.0.1 where nothing listens.
+// A port on 127.0.0.1 where nothing listens, and a base URL pointing there.
 std::uint16_t closed_port();
+std::string closed_base_url();
+
+// A complete credential record of made-up values.
+zw::Tokens sample_tokens(std::string access_token = "acc");
+
+// The loopback listener's answer to everything but the callback.
+inline const std::string kNotFoundAnswer = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+
+// A sign-in listener waiting for `state` on a thread of its own.
+struct CallbackWait {
+  std::uint16_t port = 0;
+  std::future<zw::Result<std::string>> result;
+};
+CallbackWait start_callback_wait(const std::string& state,
+                                 std::chrono::milliseconds wait = zw::kBrowserLoginWait);
 
 // The tests' browser: follows the sign-in page's redirects to the callback.
 std::string test_browser_path();

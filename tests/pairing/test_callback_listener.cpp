@@ -15,26 +15,8 @@ const std::string kSuccess =
     "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: 148\r\nConnection: close\r\n\r\n"
     "<!doctype html><html><body style=\"font-family:sans-serif\"><h2>Zestwick Companion</h2>"
     "<p>Login complete. You can close this window.</p></body></html>";
-const std::string kNotFound = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 
 std::string get(const std::string& target) { return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"; }
-
-// A listener waiting for `state` on another thread.
-struct Waiting {
-  std::uint16_t port = 0;
-  std::future<zw::Result<std::string>> result;
-};
-
-Waiting start_wait(const std::string& state, std::chrono::milliseconds wait = zw::kBrowserLoginWait) {
-  auto listener = zw::LoopbackListener::open();
-  EXPECT_TRUE(listener) << listener.error();
-  Waiting w;
-  w.port = listener->port().value();
-  w.result = std::async(std::launch::async, [l = std::move(*listener), state, wait]() mutable {
-    return zw::wait_for_callback(std::move(l), state, wait);
-  });
-  return w;
-}
 
 }  // namespace
 
@@ -67,8 +49,8 @@ TEST(CallbackListener, RequestQueryParsing) {
 }
 
 TEST(CallbackListener, FaviconFirstThenTheCallback) {
-  auto w = start_wait("st4te");
-  EXPECT_EQ(zwtest::raw_exchange(w.port, get("/favicon.ico")), kNotFound);
+  auto w = zwtest::start_callback_wait("st4te");
+  EXPECT_EQ(zwtest::raw_exchange(w.port, get("/favicon.ico")), zwtest::kNotFoundAnswer);
   EXPECT_EQ(zwtest::raw_exchange(w.port, get("/callback?code=the-code&state=st4te")), kSuccess);
   auto code = w.result.get();
   ASSERT_TRUE(code) << code.error();
@@ -77,7 +59,7 @@ TEST(CallbackListener, FaviconFirstThenTheCallback) {
 }
 
 TEST(CallbackListener, CallbackWithoutCodeStillShowsTheSuccessPage) {
-  auto w = start_wait("st4te");
+  auto w = zwtest::start_callback_wait("st4te");
   EXPECT_EQ(zwtest::raw_exchange(w.port, get("/callback?error=access_denied&state=st4te")), kSuccess);
   auto code = w.result.get();
   ASSERT_FALSE(code);
@@ -85,13 +67,13 @@ TEST(CallbackListener, CallbackWithoutCodeStillShowsTheSuccessPage) {
 }
 
 TEST(CallbackListener, OnlyTheExactStateIsAccepted) {
-  auto w = start_wait("Ab-_9z");
+  auto w = zwtest::start_callback_wait("Ab-_9z");
   for (const std::string target : {"/callback?code=c1", "/callback?code=c2&state=", "/callback?code=c3&state=ab-_9z",
                                    "/callback?code=c4&state=Ab-_9z0", "/callback?code=c5&state=Ab-_9z%20",
                                    "/other?code=c6&state=Ab-_9z", "/?code=c7&state=Ab-_9z"}) {
-    EXPECT_EQ(zwtest::raw_exchange(w.port, get(target)), kNotFound) << target;
+    EXPECT_EQ(zwtest::raw_exchange(w.port, get(target)), zwtest::kNotFoundAnswer) << target;
   }
-  EXPECT_EQ(zwtest::raw_exchange(w.port, "POST /callback?code=c8&state=Ab-_9z HTTP/1.1\r\n\r\n"), kNotFound);
+  EXPECT_EQ(zwtest::raw_exchange(w.port, "POST /callback?code=c8&state=Ab-_9z HTTP/1.1\r\n\r\n"), zwtest::kNotFoundAnswer);
   // Percent-encoded, the state is compared after decoding.
   EXPECT_EQ(zwtest::raw_exchange(w.port, get("/callback?code=right&state=%41b%2D_9%7a")), kSuccess);
   auto code = w.result.get();
@@ -100,8 +82,8 @@ TEST(CallbackListener, OnlyTheExactStateIsAccepted) {
 }
 
 TEST(CallbackListener, GarbageEmptyAndFloodedConnectionsDoNotEndTheWait) {
-  auto w = start_wait("st4te");
-  EXPECT_EQ(zwtest::raw_exchange(w.port, std::string("\x00\xff\xfe\x16\x03\x01\r\n\r\n", 10)), kNotFound);
+  auto w = zwtest::start_callback_wait("st4te");
+  EXPECT_EQ(zwtest::raw_exchange(w.port, std::string("\x00\xff\xfe\x16\x03\x01\r\n\r\n", 10)), zwtest::kNotFoundAnswer);
   {
     zwtest::RawClient empty(w.port);  // connects and hangs up without a word
   }
@@ -109,14 +91,14 @@ TEST(CallbackListener, GarbageEmptyAndFloodedConnectionsDoNotEndTheWait) {
     // More than one read's worth: the state past the first 8192 bytes is never seen.
     zwtest::RawClient big(w.port);
     big.send_text("GET /callback?pad=" + std::string(9000, 'a') + "&code=c&state=st4te HTTP/1.1\r\n\r\n");
-    EXPECT_EQ(big.read_all(), kNotFound);
+    EXPECT_EQ(big.read_all(), zwtest::kNotFoundAnswer);
   }
   std::vector<std::unique_ptr<zwtest::RawClient>> flood;
   for (int i = 0; i < 100; ++i) {
     flood.push_back(std::make_unique<zwtest::RawClient>(w.port));
     flood.back()->send_text(i % 2 ? get("/callback?code=x&state=wrong") : "\r\n");
   }
-  for (auto& c : flood) EXPECT_EQ(c->read_all(), kNotFound);
+  for (auto& c : flood) EXPECT_EQ(c->read_all(), zwtest::kNotFoundAnswer);
   EXPECT_EQ(w.result.wait_for(0s), std::future_status::timeout);
   EXPECT_EQ(zwtest::raw_exchange(w.port, get("/callback?code=after-the-flood&state=st4te")), kSuccess);
   auto code = w.result.get();
@@ -126,8 +108,8 @@ TEST(CallbackListener, GarbageEmptyAndFloodedConnectionsDoNotEndTheWait) {
 
 TEST(CallbackListener, GivesUpWhenTheWaitIsOverAndClosesTheListener) {
   auto start = std::chrono::steady_clock::now();
-  auto w = start_wait("st4te", 600ms);
-  EXPECT_EQ(zwtest::raw_exchange(w.port, get("/callback?code=c&state=nope")), kNotFound);
+  auto w = zwtest::start_callback_wait("st4te", 600ms);
+  EXPECT_EQ(zwtest::raw_exchange(w.port, get("/callback?code=c&state=nope")), zwtest::kNotFoundAnswer);
   auto code = w.result.get();
   ASSERT_FALSE(code);
   EXPECT_EQ(code.error(), "timed out waiting for the browser login");

@@ -21,13 +21,6 @@ struct NoEvents final : zw::EventSink {
   void emit(std::string_view, const Json&) override {}
 };
 
-zw::Tokens sample() {
-  return {"acc", "ref", "2026-03-01T18:04:05+00:00", "2026-04-01T18:04:05+00:00", "42", true, false,
-          "2026-03-01T17:00:00+00:00"};
-}
-
-std::string closed_url() { return "http://127.0.0.1:" + std::to_string(zwtest::closed_port()); }
-
 }  // namespace
 
 TEST(SignIn, PercentEncode) {
@@ -107,7 +100,7 @@ TEST(CodeExchange, Failures) {
   ASSERT_FALSE(no_user);
   EXPECT_EQ(no_user.error(), "login response is missing the user");
 
-  zwtest::EnvScope down("ZESTWICK_BASE_URL", closed_url());
+  zwtest::EnvScope down("ZESTWICK_BASE_URL", zwtest::closed_base_url());
   auto refused = zw::exchange_code("c", "v", "http://127.0.0.1:1/callback");
   ASSERT_FALSE(refused);
   EXPECT_TRUE(refused.error().starts_with("token request failed: ")) << refused.error();
@@ -117,7 +110,7 @@ TEST(CodeExchange, Failures) {
 TEST(Pair, FailuresLeaveTheStateAsItWas) {
   zwtest::GuildDevServer guild({"--auto-redirect"});
   zwtest::EnvScope base("ZESTWICK_BASE_URL", guild.url());
-  zw::CompanionState state(sample());
+  zw::CompanionState state(zwtest::sample_tokens());
 
   {
     zwtest::EnvScope browser("BROWSER", "/nonexistent/browser");
@@ -126,13 +119,26 @@ TEST(Pair, FailuresLeaveTheStateAsItWas) {
     EXPECT_TRUE(paired.error().starts_with("could not open the browser: /nonexistent/browser: ")) << paired.error();
   }
   {
+    // Without $BROWSER the system's handler for http is asked; here there is none.
+    zwtest::TempDir empty;
+    zwtest::EnvScope browser("BROWSER", std::nullopt);
+    zwtest::EnvScope data_dirs("XDG_DATA_DIRS", empty.path().string());
+    zwtest::EnvScope data_home("XDG_DATA_HOME", empty.path().string());
+    zwtest::EnvScope config_dirs("XDG_CONFIG_DIRS", empty.path().string());
+    zwtest::EnvScope config_home("XDG_CONFIG_HOME", empty.path().string());
+    auto paired = zw::pair(state);
+    ASSERT_FALSE(paired);
+    EXPECT_TRUE(paired.error().starts_with("could not open the browser: ")) << paired.error();
+    EXPECT_GT(paired.error().size(), std::string("could not open the browser: ").size());
+  }
+  {
     zwtest::EnvScope browser("BROWSER", zwtest::test_browser_path());
     guild.control("POST", "failure", {{"status", 400}, {"body", "code expired"}, {"path", "/api/auth/companion/token"}});
     auto paired = zw::pair(state);
     ASSERT_FALSE(paired);
     EXPECT_EQ(paired.error(), "token exchange failed (400 Bad Request): code expired");
   }
-  EXPECT_EQ(state.tokens(), sample());
+  EXPECT_EQ(state.tokens(), zwtest::sample_tokens());
   EXPECT_EQ(guild.control("GET", "state")["sessions"], 0);
 }
 
@@ -148,11 +154,11 @@ TEST(Commands, PairingCommandsAndTheirKinds) {
   ASSERT_TRUE(out);
   EXPECT_EQ(zw::to_json_text(*out), R"({"paired":false,"user":null})");
 
-  state.set_tokens(sample());
+  state.set_tokens(zwtest::sample_tokens());
   out = zw::run_command(ctx, "pair_status", Json::object());
   ASSERT_TRUE(out);
   EXPECT_EQ(zw::to_json_text(*out),
-            R"({"paired":true,"pairedAt":"2026-03-01T17:00:00+00:00","user":{"id":"42","member":true,"officer":false}})");
+            R"({"paired":true,"pairedAt":"2026-03-01T17:00:00.120+00:00","user":{"id":"42","member":true,"officer":false}})");
 }
 
 TEST(Refresh, FailuresKeepTheRecord) {
@@ -173,7 +179,7 @@ TEST(Refresh, FailuresKeepTheRecord) {
   });
   zwtest::EnvScope base("ZESTWICK_BASE_URL", fake.url());
   auto with_refresh = [](const char* token) {
-    zw::Tokens t = sample();
+    zw::Tokens t = zwtest::sample_tokens();
     t.refresh_token = token;
     return t;
   };
@@ -189,7 +195,7 @@ TEST(Refresh, FailuresKeepTheRecord) {
   ASSERT_FALSE(empty);
   EXPECT_EQ(empty.error(), "refresh response is missing refreshToken");
 
-  zwtest::EnvScope down("ZESTWICK_BASE_URL", closed_url());
+  zwtest::EnvScope down("ZESTWICK_BASE_URL", zwtest::closed_base_url());
   zw::Tokens expired = with_refresh("r");
   expired.access_expires_at = "2020-01-01T00:00:00Z";
   auto refused = zw::ensure_fresh_tokens(expired);

@@ -14,11 +14,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-zw::Tokens sample() {
-  return {"acc", "ref", "2026-03-01T18:04:05+00:00", "2026-04-01T18:04:05+00:00", "42", true, false,
-          "2026-03-01T17:00:00.120+00:00"};
-}
-
 Json login_response() {
   return Json::parse(R"({"accessToken":"a1","refreshToken":"r1","accessExpiresAt":"2026-03-01T19:00:00Z",
                          "refreshExpiresAt":"2026-04-01T19:00:00Z","user":{"id":"777","member":true,"officer":true}})");
@@ -27,15 +22,15 @@ Json login_response() {
 }  // namespace
 
 TEST(StoredTokens, WrittenInTheRecordsOwnOrder) {
-  EXPECT_EQ(zw::stored_form(sample()),
+  EXPECT_EQ(zw::stored_form(zwtest::sample_tokens()),
             R"({"access_token":"acc","refresh_token":"ref","access_expires_at":"2026-03-01T18:04:05+00:00",)"
             R"("refresh_expires_at":"2026-04-01T18:04:05+00:00","user_id":"42","member":true,"officer":false,)"
             R"("paired_at":"2026-03-01T17:00:00.120+00:00"})");
-  EXPECT_EQ(zw::parse_stored_form(zw::stored_form(sample())), sample());
+  EXPECT_EQ(zw::parse_stored_form(zw::stored_form(zwtest::sample_tokens())), zwtest::sample_tokens());
 }
 
 TEST(StoredTokens, IncompleteOrMistypedSecretsAreNotARecord) {
-  Json full = Json::parse(zw::stored_form(sample()));
+  Json full = Json::parse(zw::stored_form(zwtest::sample_tokens()));
   for (const char* key : {"access_token", "refresh_token", "access_expires_at", "refresh_expires_at", "user_id",
                           "member", "officer", "paired_at"}) {
     Json missing = full;
@@ -50,7 +45,7 @@ TEST(StoredTokens, IncompleteOrMistypedSecretsAreNotARecord) {
   }
   Json extra = full;
   extra["comment"] = "ignored";
-  EXPECT_EQ(zw::parse_stored_form(extra.dump()), sample());
+  EXPECT_EQ(zw::parse_stored_form(extra.dump()), zwtest::sample_tokens());
 }
 
 TEST(TokenResponse, LoginTakesTheTokensAndTheUser) {
@@ -102,12 +97,12 @@ TEST(TokenResponse, MissingMembersNameTheFirstOne) {
   for (const Case& c : cases) {
     Json response = login_response();
     response.merge_patch(Json::parse(c.change));
-    auto tokens = zw::tokens_from_response(response, c.kind, sample());
+    auto tokens = zw::tokens_from_response(response, c.kind, zwtest::sample_tokens());
     ASSERT_FALSE(tokens) << c.change;
     EXPECT_EQ(tokens.error(), c.error) << c.change;
   }
   for (const char* text : {"[]", "\"text\"", "null", "42"}) {
-    auto tokens = zw::tokens_from_response(Json::parse(text), TokenResponseKind::refresh, sample());
+    auto tokens = zw::tokens_from_response(Json::parse(text), TokenResponseKind::refresh, zwtest::sample_tokens());
     ASSERT_FALSE(tokens);
     EXPECT_EQ(tokens.error(), "refresh response is missing accessToken");
   }
@@ -116,9 +111,9 @@ TEST(TokenResponse, MissingMembersNameTheFirstOne) {
 TEST(TokenResponse, RefreshKeepsWhoAndWhenFromThePreviousRecord) {
   Json response = login_response();
   response.erase("user");
-  auto tokens = zw::tokens_from_response(response, TokenResponseKind::refresh, sample());
+  auto tokens = zw::tokens_from_response(response, TokenResponseKind::refresh, zwtest::sample_tokens());
   ASSERT_TRUE(tokens) << tokens.error();
-  zw::Tokens expected = sample();
+  zw::Tokens expected = zwtest::sample_tokens();
   expected.access_token = "a1";
   expected.refresh_token = "r1";
   expected.access_expires_at = "2026-03-01T19:00:00Z";
@@ -126,7 +121,7 @@ TEST(TokenResponse, RefreshKeepsWhoAndWhenFromThePreviousRecord) {
   EXPECT_EQ(*tokens, expected);
 
   // A user in a refresh answer changes nothing.
-  auto with_user = zw::tokens_from_response(login_response(), TokenResponseKind::refresh, sample());
+  auto with_user = zw::tokens_from_response(login_response(), TokenResponseKind::refresh, zwtest::sample_tokens());
   ASSERT_TRUE(with_user);
   EXPECT_EQ(*with_user, expected);
 }
@@ -134,7 +129,7 @@ TEST(TokenResponse, RefreshKeepsWhoAndWhenFromThePreviousRecord) {
 TEST(ExpiryRule, RefreshesAtOrWithinThreeHundredSecondsToTheNanosecond) {
   const auto now = zw::parse_rfc3339("2026-03-01T18:00:00.5+00:00").value();
   auto with_expiry = [](std::string text) {
-    zw::Tokens t = sample();
+    zw::Tokens t = zwtest::sample_tokens();
     t.access_expires_at = std::move(text);
     return t;
   };
@@ -158,10 +153,10 @@ TEST(ExpiryRule, RefreshesAtOrWithinThreeHundredSecondsToTheNanosecond) {
 }
 
 TEST(ExpiryRule, UnreadableExpiryIsReturnedUnchangedWithoutARequest) {
-  zw::Tokens t = sample();
+  zw::Tokens t = zwtest::sample_tokens();
   t.access_expires_at = "tomorrow";
   // A request would be refused here.
-  zwtest::EnvScope base("ZESTWICK_BASE_URL", "http://127.0.0.1:" + std::to_string(zwtest::closed_port()));
+  zwtest::EnvScope base("ZESTWICK_BASE_URL", zwtest::closed_base_url());
   auto fresh = zw::ensure_fresh_tokens(t);
   ASSERT_TRUE(fresh) << fresh.error();
   EXPECT_EQ(*fresh, t);

@@ -1,0 +1,265 @@
+-- The stand-in client's frame toolkit: frames, buttons, edit boxes, scroll
+-- frames, textures, font strings and font objects. Each widget keeps the state
+-- the tests look at (shown, points, size, text, scripts, registered events);
+-- calling a method the toolkit does not know raises an error, so the addon
+-- cannot rely on a widget method that the client does not have.
+local Widgets = {}
+
+local function noop() end
+
+-- Methods shared by every region (frames, textures, font strings).
+local region = {}
+
+function region:GetName() return self._name end
+function region:GetParent() return self._parent end
+function region:GetObjectType() return self._type end
+function region:IsObjectType(kind) return self._type == kind end
+function region:Show() self._shown = true end
+function region:Hide()
+  local was = self._shown
+  self._shown = false
+  if was and self._scripts and self._scripts.OnHide then self._scripts.OnHide(self) end
+end
+function region:SetShown(shown) if shown then self:Show() else self:Hide() end end
+function region:IsShown() return self._shown end
+function region:IsVisible()
+  if not self._shown then return false end
+  if self._parent then return self._parent:IsVisible() end
+  return true
+end
+function region:SetPoint(point, relativeTo, relativePoint, x, y)
+  if type(relativeTo) == "number" then
+    relativeTo, relativePoint, x, y = nil, nil, relativeTo, relativePoint
+  end
+  self._points[#self._points + 1] = {
+    point = point, relativeTo = relativeTo or self._parent, relativePoint = relativePoint or point,
+    x = x or 0, y = y or 0,
+  }
+end
+function region:ClearAllPoints() self._points = {} end
+function region:GetNumPoints() return #self._points end
+function region:GetPoint(i)
+  local p = self._points[i or 1]
+  if p then return p.point, p.relativeTo, p.relativePoint, p.x, p.y end
+end
+function region:SetAllPoints(target)
+  self._points = { { point = "ALL", relativeTo = target or self._parent, x = 0, y = 0 } }
+end
+function region:SetSize(w, h) self._width, self._height = w, h end
+function region:SetWidth(w) self._width = w end
+function region:SetHeight(h) self._height = h end
+function region:GetWidth() return self._width or 0 end
+function region:GetHeight() return self._height or 0 end
+function region:GetSize() return self:GetWidth(), self:GetHeight() end
+-- The centre, known for a region placed by its centre relative to a region
+-- whose centre is known (enough for the minimap button).
+function region:GetCenter()
+  if self._center then return self._center[1], self._center[2] end
+  local p = self._points[1]
+  if not p or p.point ~= "CENTER" or p.relativePoint ~= "CENTER" or not p.relativeTo then return nil end
+  local x, y = p.relativeTo:GetCenter()
+  if not x then return nil end
+  return x + p.x, y + p.y
+end
+function region:SetAlpha(a) self._alpha = a end
+function region:GetAlpha() return self._alpha or 1 end
+for _, name in ipairs({ "SetDrawLayer", "SetIgnoreParentAlpha", "SetScale" }) do region[name] = noop end
+function region:GetEffectiveScale() return 1 end
+
+-- Frames.
+local frame = setmetatable({}, { __index = region })
+
+function frame:SetScript(name, fn) self._scripts[name] = fn end
+function frame:GetScript(name) return self._scripts[name] end
+function frame:HookScript(name, fn)
+  local old = self._scripts[name]
+  self._scripts[name] = function(...)
+    if old then old(...) end
+    fn(...)
+  end
+end
+function frame:RegisterEvent(event)
+  if self._client.unknownEvents[event] then
+    error("Attempt to register unknown event \"" .. event .. "\"", 2)
+  end
+  self._events[event] = true
+end
+function frame:UnregisterEvent(event) self._events[event] = nil end
+function frame:UnregisterAllEvents() self._events = {} end
+function frame:IsEventRegistered(event) return self._events[event] == true end
+function frame:SetFrameStrata(strata) self._strata = strata end
+function frame:GetFrameStrata() return self._strata or "MEDIUM" end
+function frame:SetFrameLevel(level) self._level = level end
+function frame:GetFrameLevel() return self._level or 1 end
+function frame:GetID() return self._id or 0 end
+function frame:SetID(id) self._id = id end
+function frame:CreateTexture(name, layer)
+  local t = Widgets.region(self._client, "Texture", name, self)
+  t._layer = layer
+  return t
+end
+function frame:CreateFontString(name, layer, template)
+  local fs = Widgets.region(self._client, "FontString", name, self)
+  fs._layer, fs._fontObject = layer, template
+  return fs
+end
+function frame:IsMouseOver() return false end
+function frame:GetLeft() return self._left end
+function frame:GetTop() return self._top end
+for _, name in ipairs({ "EnableMouse", "EnableMouseWheel", "SetMovable", "SetResizable", "SetClampedToScreen",
+  "RegisterForDrag", "StartMoving", "StartSizing", "StopMovingOrSizing", "SetToplevel", "Raise", "Lower",
+  "SetResizeBounds", "SetMinResize", "SetMaxResize", "SetHitRectInsets", "SetClipsChildren", "SetBackdrop",
+  "SetBackdropColor", "SetBackdropBorderColor", "SetUserPlaced", "SetDontSavePosition" }) do
+  frame[name] = noop
+end
+
+-- Buttons.
+local button = setmetatable({}, { __index = frame })
+function button:RegisterForClicks(...) self._clicks = { ... } end
+function button:SetText(text) self._text = text end
+function button:GetText() return self._text end
+function button:Enable() self._enabled = true end
+function button:Disable() self._enabled = false end
+function button:SetEnabled(on) self._enabled = on and true or false end
+function button:IsEnabled() return self._enabled ~= false end
+function button:Click(which)
+  if self._scripts.OnClick then self._scripts.OnClick(self, which or "LeftButton", false) end
+end
+function button:SetNormalTexture(t) self._normalTexture = t end
+function button:SetPushedTexture(t) self._pushedTexture = t end
+function button:SetHighlightTexture(t) self._highlightTexture = t end
+function button:SetDisabledTexture(t) self._disabledTexture = t end
+for _, name in ipairs({ "SetNormalFontObject", "SetHighlightFontObject", "SetDisabledFontObject", "LockHighlight",
+  "UnlockHighlight", "SetButtonState" }) do
+  button[name] = noop
+end
+
+-- Edit boxes.
+local editBox = setmetatable({}, { __index = frame })
+function editBox:SetText(text) self._text = text end
+function editBox:GetText() return self._text or "" end
+function editBox:SetFocus() self._focus = true end
+function editBox:ClearFocus() self._focus = false end
+function editBox:HasFocus() return self._focus == true end
+for _, name in ipairs({ "SetAutoFocus", "SetMaxLetters", "SetFontObject", "SetTextInsets", "HighlightText",
+  "SetMultiLine", "SetNumeric", "SetJustifyH", "SetTextColor", "SetCursorPosition" }) do
+  editBox[name] = noop
+end
+
+-- Scroll frames.
+local scrollFrame = setmetatable({}, { __index = frame })
+function scrollFrame:SetScrollChild(child) self._scrollChild = child end
+function scrollFrame:GetScrollChild() return self._scrollChild end
+function scrollFrame:SetVerticalScroll(v) self._scroll = v end
+function scrollFrame:GetVerticalScroll() return self._scroll or 0 end
+function scrollFrame:GetVerticalScrollRange() return 0 end
+
+-- Textures.
+local texture = setmetatable({}, { __index = region })
+function texture:SetTexture(path) self._texture = path end
+function texture:GetTexture() return self._texture end
+function texture:SetColorTexture(r, g, b, a) self._color = { r, g, b, a } end
+function texture:SetVertexColor(r, g, b, a) self._vertexColor = { r, g, b, a } end
+for _, name in ipairs({ "SetTexCoord", "SetBlendMode", "SetGradient", "SetRotation", "SetDesaturated",
+  "SetHorizTile", "SetVertTile", "SetSnapToPixelGrid", "SetTexelSnappingBias" }) do
+  texture[name] = noop
+end
+
+-- Font strings: widths come from the client's font renderer stand-in.
+local fontString = setmetatable({}, { __index = region })
+function fontString:SetText(text) self._text = text end
+function fontString:GetText() return self._text end
+function fontString:SetFont(file, size, flags)
+  self._font = { file, size, flags }
+  return true
+end
+function fontString:GetFont()
+  local f = self._font or {}
+  return f[1], f[2], f[3]
+end
+function fontString:SetFontObject(font) self._fontObject = font end
+function fontString:GetFontObject() return self._fontObject end
+function fontString:SetTextColor(r, g, b, a) self._textColor = { r, g, b, a } end
+function fontString:GetStringWidth()
+  local font = self._font or (type(self._fontObject) == "table" and self._fontObject._font) or {}
+  return self._client:textWidth(font[1], font[2], self._text)
+end
+function fontString:GetStringHeight() return self._font and self._font[2] or 12 end
+for _, name in ipairs({ "SetJustifyH", "SetJustifyV", "SetWordWrap", "SetNonSpaceWrap", "SetMaxLines",
+  "SetShadowOffset", "SetShadowColor", "SetSpacing", "SetIndentedWordWrap" }) do
+  fontString[name] = noop
+end
+
+-- Font objects made by CreateFont.
+local font = {}
+function font:GetName() return self._name end
+function font:SetFont(file, size, flags)
+  self._font = { file, size, flags }
+  return true
+end
+function font:GetFont()
+  return self._font[1], self._font[2], self._font[3]
+end
+function font:SetShadowOffset(x, y) self._shadowOffset = { x, y } end
+function font:SetShadowColor(r, g, b, a) self._shadowColor = { r, g, b, a } end
+function font:SetTextColor(r, g, b, a) self._textColor = { r, g, b, a } end
+function font:CopyFontObject(other) self._font = { other:GetFont() } end
+
+-- The game tooltip: the lines it shows and whom it belongs to.
+local tooltip = setmetatable({}, { __index = frame })
+function tooltip:SetOwner(owner, anchor)
+  self._owner, self._anchor, self._lines = owner, anchor, {}
+end
+function tooltip:GetOwner() return self._owner end
+function tooltip:SetText(text) self._lines = { text } end
+function tooltip:AddLine(text) self._lines[#self._lines + 1] = text end
+function tooltip:AddDoubleLine(left, right) self._lines[#self._lines + 1] = left .. " " .. right end
+function tooltip:ClearLines() self._lines = {} end
+function tooltip:SetHyperlink(link) self._lines = { link } end
+
+local METHODS = {
+  Frame = frame, Button = button, CheckButton = button, EditBox = editBox, ScrollFrame = scrollFrame,
+  Texture = texture, FontString = fontString, Font = font, GameTooltip = tooltip, StatusBar = frame,
+  Slider = frame, Cooldown = frame, Model = frame,
+}
+
+local function strict(methods, kind)
+  return {
+    __index = function(_, key)
+      local m = methods[key]
+      if m == nil and not tostring(key):find("^_") then error(kind .. " has no method " .. tostring(key), 2) end
+      return m
+    end,
+  }
+end
+
+local METATABLES = {}
+for kind, methods in pairs(METHODS) do METATABLES[kind] = strict(methods, kind) end
+
+-- A region of the given kind, recorded by the client.
+function Widgets.region(client, kind, name, parent)
+  local mt = METATABLES[kind]
+  if not mt then error("the stand-in client has no widget type " .. tostring(kind), 3) end
+  local obj = setmetatable({
+    _client = client, _type = kind, _name = name, _parent = parent, _shown = true,
+    _points = {}, _scripts = {}, _events = {},
+  }, mt)
+  client.widgets[#client.widgets + 1] = obj
+  if name then client.env[name] = obj end
+  return obj
+end
+
+-- The client's CreateFrame.
+function Widgets.createFrame(client, kind, name, parent)
+  local f = Widgets.region(client, kind, name, parent)
+  client.frames[#client.frames + 1] = f
+  return f
+end
+
+function Widgets.font(client, name, file, size)
+  local f = setmetatable({ _client = client, _name = name, _font = { file, size, "" } }, METATABLES.Font)
+  if name then client.env[name] = f end
+  return f
+end
+
+return Widgets

@@ -1,0 +1,29 @@
+#include "app/autostart.hpp"
+
+#include "platform/autostart.hpp"
+#include "platform/executable.hpp"
+
+namespace zw {
+
+Result<bool> set_autostart(bool enabled) {
+  if (!enabled) {
+    platform::remove_autostart_entry();
+    return false;
+  }
+  auto exe = platform::running_executable();
+  if (!exe) return fail("exe path failed: " + exe.error());
+  if (auto written = platform::write_autostart_entry(*exe); !written) {
+    return fail("could not enable start at login: " + written.error());
+  }
+  return true;
+}
+
+bool autostart_enabled() { return platform::autostart_entry_exists(); }
+
+Result<Json> set_autostart_command(const CommandArgs& args) {
+  auto enabled = args.boolean("enabled");
+  if (!enabled) return fail(enabled.error());
+  return set_autostart(*enabled).map([](bool on) { return Json(on); });
+}
+
+}  // namespace zw

@@ -1,0 +1,100 @@
+// zestwick-companion: the desktop program. One window showing the page, a tray
+// icon, and the companion's work behind the page's commands. It takes no
+// command-line arguments: a start at login and a start by the user are the same.
+//
+// Start-up, on the main thread:
+//   1. open the display;
+//   2. load the stored sign-in and create CompanionState, so it exists before
+//      the first command can run;
+//   3. create the command channel and the window "main" (visible, focused);
+//   4. run the main loop; its first task is the set-up step: the tray, then
+//      close-hides-the-window, then the auto-sync scheduler.
+// "Quit" in the tray ends the process at once with exit code 0, abandoning any
+// background work.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/command_channel.hpp"
+#include "app/commands.hpp"
+#include "app/tray.hpp"
+#include "app/worker_pool.hpp"
+#include "common/paths.hpp"
+#include "platform/linux/gtk/desktop_shell.hpp"
+#include "sync/auth/credentials.hpp"
+#include "sync/state.hpp"
+
+namespace {
+
+// Background commands and the tray's sync; sign-in holds one worker while it
+// waits for the browser.
+constexpr std::size_t kWorkerThreads = 4;
+
+// Starts the auto-sync scheduler on a detached thread of its own. Runs after
+// the tray exists.
+void start_scheduler(zw::AppContext&) {
+  // Wired when the scheduler lands.
+}
+
+class ShellTrayActions final : public zw::TrayActions {
+ public:
+  ShellTrayActions(zw::gtk::DesktopShell& shell, zw::AppContext& ctx, zw::WorkerPool& pool)
+      : shell_(shell), ctx_(ctx), pool_(pool) {}
+
+  // The tray's "Sync now": one forced run on the worker pool; the page learns of
+  // it through the sync events, the answer is not used.
+  void start_sync() override {
+    (void)ctx_;
+    (void)pool_;
+    // Wired when the sync run lands:
+    //   pool_.submit([this] { (void)zw::run_sync(ctx_, true); });
+  }
+  void show_main_window() override { shell_.show_main_window(); }
+  void quit(int exit_code) override { shell_.quit(exit_code); }
+
+ private:
+  zw::gtk::DesktopShell& shell_;
+  zw::AppContext& ctx_;
+  zw::WorkerPool& pool_;
+};
+
+}  // namespace
+
+int main() {
+  auto opened = zw::gtk::DesktopShell::open();
+  if (!opened) zw::gtk::fail_start(opened.error());
+  zw::gtk::DesktopShell& shell = **opened;
+  // Page console messages and a line per command answered and event sent, for
+  // developing the page.
+  const bool debug_page = !zw::env_text("ZESTWICK_DEBUG_PAGE").empty();
+
+  // The stored sign-in; signed out when it is missing or unreadable.
+  zw::CompanionState state(zw::load_tokens());
+  zw::AppContext ctx{state, shell.page_events(), nullptr};
+  zw::WorkerPool pool(kWorkerThreads);
+  zw::CommandChannel channel(ctx, pool, shell.main_queue());
+  if (debug_page) channel.set_trace(zw::gtk::DesktopShell::trace);
+  shell.open_main_window(channel, debug_page);
+
+  ShellTrayActions actions(shell, ctx, pool);
+  std::unique_ptr<zw::TrayView> tray_view;
+  std::unique_ptr<zw::Tray> tray;
+  int exit_code = shell.run([&]() -> zw::Status {
+    auto view = shell.build_tray([&tray](std::string_view id) {
+      if (tray) tray->on_menu_item(id);
+    });
+    if (!view) return zw::fail(view.error());
+    tray_view = std::move(*view);
+    tray = std::make_unique<zw::Tray>(*tray_view, actions, ctx.events);
+    ctx.tray = tray.get();
+    shell.hide_main_window_on_close();
+    start_scheduler(ctx);
+    return {};
+  });
+
+  // Ends at once: running background commands, the scheduler and the web view
+  // are abandoned rather than waited for.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(exit_code);
+}

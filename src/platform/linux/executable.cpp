@@ -1,0 +1,14 @@
+#include "platform/executable.hpp"
+
+#include <system_error>
+
+namespace zw::platform {
+
+Result<std::filesystem::path> running_executable() {
+  std::error_code ec;
+  auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return fail(ec.message());
+  return path;
+}
+
+}  // namespace zw::platform

@@ -1,0 +1,84 @@
+#include "platform/linux/gtk/desktop_shell.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <gtk/gtk.h>
+
+#include "common/build_config.hpp"
+#include "platform/linux/gtk/glib_main_queue.hpp"
+#include "platform/linux/gtk/main_window.hpp"
+#include "platform/linux/gtk/page_channel.hpp"
+#include "platform/linux/gtk/tray_indicator.hpp"
+
+namespace zw::gtk {
+
+struct DesktopShell::Parts {
+  GlibMainQueue main;
+  PageEvents events{main};
+  std::unique_ptr<MainWindow> window;
+  int exit_code = 0;
+};
+
+DesktopShell::DesktopShell() : parts_(std::make_unique<Parts>()) {}
+DesktopShell::~DesktopShell() = default;
+
+Result<std::unique_ptr<DesktopShell>> DesktopShell::open() {
+  g_set_prgname("zestwick-companion");
+  g_set_application_name(build::kProductName);
+  // The program reads no command-line arguments, GTK's own included.
+  if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display");
+  return std::unique_ptr<DesktopShell>(new DesktopShell());
+}
+
+MainQueue& DesktopShell::main_queue() { return parts_->main; }
+EventSink& DesktopShell::page_events() { return parts_->events; }
+
+void DesktopShell::open_main_window(CommandChannel& channel, bool debug_page) {
+  MainWindowOptions options;
+  options.debug_page = debug_page;
+  options.on_close = [this] { quit(0); };
+  parts_->window = std::make_unique<MainWindow>(channel, std::move(options));
+  parts_->events.attach(parts_->window->web_view());
+  if (debug_page) parts_->events.set_trace(trace);
+}
+
+void DesktopShell::hide_main_window_on_close() {
+  if (parts_->window) parts_->window->hide_on_close();
+}
+
+void DesktopShell::show_main_window() {
+  if (parts_->window) parts_->window->show_and_focus();
+}
+
+Result<std::unique_ptr<TrayView>> DesktopShell::build_tray(std::function<void(std::string_view id)> on_item) {
+  auto tray = TrayIndicator::create(std::move(on_item));
+  if (!tray) return fail(tray.error());
+  return std::unique_ptr<TrayView>(std::move(*tray));
+}
+
+int DesktopShell::run(std::function<Status()> setup) {
+  parts_->main.post([setup = std::move(setup)] {
+    if (auto done = setup(); !done) fail_start(done.error());
+  });
+  gtk_main();
+  return parts_->exit_code;
+}
+
+void DesktopShell::quit(int exit_code) {
+  parts_->exit_code = exit_code;
+  gtk_main_quit();
+}
+
+void DesktopShell::trace(const std::string& line) {
+  std::fprintf(stderr, "zestwick-companion: %s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+void fail_start(const std::string& error) {
+  std::fprintf(stderr, "error while running Zestwick Companion: %s\n", error.c_str());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+}  // namespace zw::gtk

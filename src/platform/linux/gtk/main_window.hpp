@@ -1,0 +1,48 @@
+#pragma once
+// The window "main": a GTK window holding one web view that shows the page
+// from the program's own files. Created once and never destroyed while the
+// program runs; a close request either ends the program (before set-up) or
+// only hides the window.
+#include <functional>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "app/command_channel.hpp"
+
+namespace zw::gtk {
+
+struct MainWindowOptions {
+  bool debug_page = false;          // page console messages go to standard output
+  std::function<void()> on_close;   // a close request while the window does not hide
+};
+
+class MainWindow {
+ public:
+  // Builds the window with the page, visible and focused. `channel` receives
+  // the page's commands and must outlive the window.
+  MainWindow(CommandChannel& channel, MainWindowOptions options);
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  WebKitWebView* web_view() const { return view_; }
+
+  // From now on a close request hides the window.
+  void hide_on_close() { hide_on_close_ = true; }
+  // Shows the window and gives it the keyboard focus.
+  void show_and_focus();
+
+ private:
+  static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer data);
+  static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer data);
+  static gboolean on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                            gpointer data);
+
+  MainWindowOptions options_;
+  GtkWidget* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  bool hide_on_close_ = false;
+};
+
+}  // namespace zw::gtk

@@ -1,0 +1,22 @@
+# End to end from the game to the companion: a first login in the addon's
+# stand-in game client (Lua 5.1) writes the SavedVariables file the way the
+# game does, and the companion's own reader reads it back. Added once the core
+# library defines the reader.
+file(GLOB addon_e2e_wow_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/wow/*.cpp")
+set(addon_e2e_reader_found FALSE)
+foreach(source IN LISTS addon_e2e_wow_sources)
+  file(STRINGS "${source}" definition REGEX "read_saved_variables\\(const [^)]*path[^)]*\\) *{")
+  if(definition)
+    set(addon_e2e_reader_found TRUE)
+  endif()
+endforeach()
+
+if(addon_e2e_reader_found)
+  find_program(ZW_LUA51 lua5.1 REQUIRED)
+  add_executable(test_addon_e2e "${CMAKE_CURRENT_LIST_DIR}/first_login_reader.cpp")
+  target_link_libraries(test_addon_e2e PRIVATE zestwick_test_support GTest::gtest_main)
+  target_compile_definitions(test_addon_e2e PRIVATE ZW_LUA51="${ZW_LUA51}")
+  zestwick_warnings(test_addon_e2e)
+  gtest_discover_tests(test_addon_e2e DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 120 LABELS addon)
+endif()

@@ -1,0 +1,44 @@
+// The sign-in listener's real waits: 10 s for a silent connection, 180 s in all.
+#include <gtest/gtest.h>
+
+#include "pairing_support.hpp"
+#include "sync/auth/loopback_listener.hpp"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+}  // namespace
+
+TEST(CallbackWaits, SilentConnectionIsDroppedAfterTenSecondsAndTheCallbackStillComes) {
+  auto w = zwtest::start_callback_wait("st4te");
+  zwtest::RawClient silent(w.port);
+  ASSERT_TRUE(silent.connected());
+  std::this_thread::sleep_for(300ms);  // the listener is now reading the silent connection
+  auto start = Clock::now();
+  std::string answer = zwtest::raw_exchange(w.port, "GET /callback?code=c&state=st4te HTTP/1.1\r\n\r\n");
+  EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 OK\r\n")) << answer;
+  EXPECT_GE(Clock::now() - start, 9s);
+  EXPECT_EQ(silent.read_all(1000), zwtest::kNotFoundAnswer);
+  auto code = w.result.get();
+  ASSERT_TRUE(code) << code.error();
+  EXPECT_EQ(*code, "c");
+}
+
+TEST(CallbackWaits, GivesUpAfterThreeMinutesHoweverManyStrayRequests) {
+  auto start = Clock::now();
+  auto w = zwtest::start_callback_wait("st4te");
+  for (int i = 0; i < 3; ++i) {
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(zwtest::raw_exchange(w.port, "GET /callback?state=wrong HTTP/1.1\r\n\r\n"), zwtest::kNotFoundAnswer);
+  }
+  auto code = w.result.get();
+  auto elapsed = Clock::now() - start;
+  ASSERT_FALSE(code);
+  EXPECT_EQ(code.error(), "timed out waiting for the browser login");
+  EXPECT_GE(elapsed, 180s);
+  EXPECT_LT(elapsed, 185s);
+  EXPECT_TRUE(zwtest::connection_refused(w.port));
+}

@@ -1,0 +1,541 @@
+// The real zestwick-companion in a real window: under the Xvfb display and the
+// private session bus of scripts/session. The window is found and driven
+// through X11; the tray menu through its StatusNotifier and menu objects on
+// the session bus, exactly as a tray host would use them (Xvfb has no tray
+// host, so the program also shows it runs without one).
+#include <gtest/gtest.h>
+
+#include <gio/gio.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "common/json.hpp"
+#include "support/helpers.hpp"
+
+// Last: Xlib defines macros (Status, Bool, None) that clash with C++ names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
+  for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+    if (done()) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return done();
+}
+
+// One run of the program with a home of its own; its standard output and
+// error (the page-debugging trace among them) go to a file.
+class Companion {
+ public:
+  explicit Companion(const zwtest::TempDir& dir) : log_(dir / "companion.log"), appdata_(dir / "appdata") {
+    std::map<std::string, std::string> env = {
+        {"HOME", (dir / "home").string()},
+        {"XDG_CONFIG_HOME", (dir / "config").string()},
+        {"XDG_DATA_HOME", (dir / "data").string()},
+        {"XDG_CACHE_HOME", (dir / "cache").string()},
+        {"XDG_RUNTIME_DIR", (dir / "run").string()},
+        {"APPDATA", appdata_.string()},
+        {"ZESTWICK_DEBUG_PAGE", "1"},
+    };
+    fs::create_directories(dir / "run");
+    fs::permissions(dir / "run", fs::perms::owner_all);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      int fd = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(fd, 1);
+      ::dup2(fd, 2);
+      for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
+      ::execl(ZW_COMPANION_PATH, ZW_COMPANION_PATH, static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
+  ~Companion() {
+    if (!exit_code_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  pid_t pid() const { return pid_; }
+  const fs::path& appdata() const { return appdata_; }
+
+  bool running() {
+    if (exit_code_) return false;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      return false;
+    }
+    return true;
+  }
+  std::optional<int> exit_code() {
+    running();
+    return exit_code_;
+  }
+
+  std::string output() const { return zwtest::read_file(log_); }
+  // How often the trace holds exactly this line.
+  int trace_count(const std::string& line) const {
+    std::istringstream in(output());
+    int n = 0;
+    for (std::string l; std::getline(in, l);) n += l == "zestwick-companion: " + line;
+    return n;
+  }
+
+ private:
+  fs::path log_;
+  fs::path appdata_;
+  pid_t pid_ = -1;
+  std::optional<int> exit_code_;
+};
+
+// Windows come and go while the test looks at them; a request about one that
+// has just gone fails, which is no reason to end the test program.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+// The X display of the test session.
+class XDisplay {
+ public:
+  XDisplay() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(ignore_x_error); }
+  ~XDisplay() {
+    if (display_) XCloseDisplay(display_);
+  }
+  explicit operator bool() const { return display_ != nullptr; }
+
+  struct TopLevel {
+    Window id = 0;
+    std::string title;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool viewable = false;
+  };
+
+  // The program's window "main" (by its window role and process id).
+  std::optional<TopLevel> main_window(pid_t pid) {
+    Window root = DefaultRootWindow(display_), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return std::nullopt;
+    std::optional<TopLevel> found;
+    for (unsigned i = 0; i < count && !found; ++i) {
+      Window w = children[i];
+      auto pids = cardinals(w, "_NET_WM_PID");
+      if (pids.size() != 1 || static_cast<pid_t>(pids[0]) != pid || text(w, "WM_WINDOW_ROLE") != "main") continue;
+      XWindowAttributes attributes;
+      if (!XGetWindowAttributes(display_, w, &attributes)) continue;
+      TopLevel top;
+      top.id = w;
+      top.title = text(w, "_NET_WM_NAME");
+      top.x = attributes.x;
+      top.y = attributes.y;
+      top.width = attributes.width;
+      top.height = attributes.height;
+      top.viewable = attributes.map_state == IsViewable;
+      found = top;
+    }
+    if (children) XFree(children);
+    return found;
+  }
+
+  // The minimum size the window asks for.
+  std::pair<int, int> minimum_size(Window w) {
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(display_, w, &hints, &supplied) || !(hints.flags & PMinSize)) return {0, 0};
+    return {hints.min_width, hints.min_height};
+  }
+
+  // The sizes of the icons the window carries (_NET_WM_ICON: width, height, pixels...).
+  std::vector<int> icon_sizes(Window w) {
+    auto data = cardinals(w, "_NET_WM_ICON");
+    std::vector<int> sizes;
+    for (std::size_t i = 0; i + 1 < data.size();) {
+      auto width = data[i], height = data[i + 1];
+      if (width != height) return {};
+      sizes.push_back(static_cast<int>(width));
+      i += 2 + width * height;
+    }
+    std::sort(sizes.begin(), sizes.end());
+    return sizes;
+  }
+
+  // What a click on the title bar's close button sends.
+  void request_close(Window w) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, w, False, NoEventMask, &event);
+    XFlush(display_);
+  }
+
+  // The colours (0xRRGGBB) of a rectangle of the window as it is on screen.
+  std::vector<unsigned long> pixels(Window w, int x, int y, int width, int height) {
+    std::vector<unsigned long> out;
+    XImage* image = XGetImage(display_, w, x, y, width, height, AllPlanes, ZPixmap);
+    if (!image) return out;
+    for (int j = 0; j < height; ++j) {
+      for (int i = 0; i < width; ++i) out.push_back(XGetPixel(image, i, j) & 0xFFFFFF);
+    }
+    XDestroyImage(image);
+    return out;
+  }
+
+ private:
+  std::vector<unsigned long> cardinals(Window w, const char* property) {
+    std::vector<unsigned long> values;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, w, XInternAtom(display_, property, False), 0, 1 << 24, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+      auto* longs = reinterpret_cast<unsigned long*>(data);
+      values.assign(longs, longs + count);
+    }
+    if (data) XFree(data);
+    return values;
+  }
+
+  std::string text(Window w, const char* property) {
+    std::string value;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, w, XInternAtom(display_, property, False), 0, 1024, False, AnyPropertyType,
+                           &type, &format, &count, &after, &data) == Success &&
+        data && format == 8) {
+      value.assign(reinterpret_cast<char*>(data), count);
+    }
+    if (data) XFree(data);
+    return value;
+  }
+
+  Display* display_;
+};
+
+// The tray as a tray host sees it: the program's StatusNotifier item and its
+// exported menu on the session bus.
+class TrayOverBus {
+ public:
+  TrayOverBus() : bus_(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {}
+  ~TrayOverBus() {
+    if (bus_) g_object_unref(bus_);
+  }
+  explicit operator bool() const { return bus_ != nullptr; }
+
+  // Finds the program's connection on the bus.
+  bool attach(pid_t pid) {
+    GVariant* names = call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames",
+                           nullptr);
+    if (!names) return false;
+    GVariantIter* iter = nullptr;
+    const char* name = nullptr;
+    g_variant_get(names, "(as)", &iter);
+    while (g_variant_iter_next(iter, "&s", &name)) {
+      if (name[0] != ':') continue;
+      GVariant* owner = call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                             "GetConnectionUnixProcessID", g_variant_new("(s)", name));
+      if (!owner) continue;
+      guint32 owner_pid = 0;
+      g_variant_get(owner, "(u)", &owner_pid);
+      g_variant_unref(owner);
+      if (static_cast<pid_t>(owner_pid) != pid) continue;
+      // The program's one connection that carries the item.
+      if (GVariant* title = item_property_of(name, "Title")) {
+        g_variant_unref(title);
+        peer_ = name;
+        break;
+      }
+    }
+    g_variant_iter_free(iter);
+    g_variant_unref(names);
+    return !peer_.empty();
+  }
+
+  std::string item_text(const char* property) {
+    GVariant* value = item_property_of(peer_, property);
+    if (!value) return "";
+    std::string text = g_variant_is_of_type(value, G_VARIANT_TYPE_STRING) ? g_variant_get_string(value, nullptr)
+                       : g_variant_is_of_type(value, G_VARIANT_TYPE_OBJECT_PATH) ? g_variant_get_string(value, nullptr)
+                                                                                 : "";
+    g_variant_unref(value);
+    return text;
+  }
+
+  struct MenuItem {
+    int id = 0;
+    std::string label;
+    std::string type;  // "" for a normal item, "separator" for a separator
+    bool enabled = true;
+  };
+
+  std::vector<MenuItem> menu() {
+    std::vector<MenuItem> items;
+    GVariant* layout = call(peer_.c_str(), item_text("Menu").c_str(), "com.canonical.dbusmenu", "GetLayout",
+                            g_variant_new("(iias)", 0, -1, nullptr));
+    if (!layout) return items;
+    GVariant* root = g_variant_get_child_value(layout, 1);
+    GVariant* children = g_variant_get_child_value(root, 2);
+    for (gsize i = 0; i < g_variant_n_children(children); ++i) {
+      GVariant* boxed = g_variant_get_child_value(children, i);
+      GVariant* child = g_variant_get_variant(boxed);
+      MenuItem item;
+      GVariant* props = nullptr;
+      g_variant_get(child, "(i@a{sv}av)", &item.id, &props, nullptr);
+      const char* text = nullptr;
+      if (g_variant_lookup(props, "label", "&s", &text)) item.label = text;
+      if (g_variant_lookup(props, "type", "&s", &text)) item.type = text;
+      gboolean enabled = TRUE;
+      if (g_variant_lookup(props, "enabled", "b", &enabled)) item.enabled = enabled;
+      if (gboolean visible = TRUE; !g_variant_lookup(props, "visible", "b", &visible) || visible) {
+        items.push_back(item);
+      }
+      g_variant_unref(props);
+      g_variant_unref(child);
+      g_variant_unref(boxed);
+    }
+    g_variant_unref(children);
+    g_variant_unref(root);
+    g_variant_unref(layout);
+    return items;
+  }
+
+  // Chooses the menu item with this label, as a click in the tray would;
+  // false when there is no such item. The reply is not waited for: "Quit"
+  // may end the program before it answers.
+  bool click(const std::string& label) {
+    for (const MenuItem& item : menu()) {
+      if (item.label != label) continue;
+      g_dbus_connection_call(bus_, peer_.c_str(), item_text("Menu").c_str(), "com.canonical.dbusmenu", "Event",
+                             g_variant_new("(isvu)", item.id, "clicked", g_variant_new_int32(0), 0u), nullptr,
+                             G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, nullptr, nullptr);
+      g_dbus_connection_flush_sync(bus_, nullptr, nullptr);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  GVariant* item_property_of(const std::string& peer, const char* property) {
+    GVariant* reply = call(peer.c_str(), "/org/ayatana/NotificationItem/zestwick_companion",
+                           "org.freedesktop.DBus.Properties", "Get",
+                           g_variant_new("(ss)", "org.kde.StatusNotifierItem", property));
+    if (!reply) return nullptr;
+    GVariant* value = nullptr;
+    g_variant_get(reply, "(v)", &value);
+    g_variant_unref(reply);
+    return value;
+  }
+
+  GVariant* call(const char* peer, const char* path, const char* interface, const char* method, GVariant* args) {
+    return g_dbus_connection_call_sync(bus_, peer, path, interface, method, args, nullptr, G_DBUS_CALL_FLAGS_NONE,
+                                       5000, nullptr, nullptr);
+  }
+
+  GDBusConnection* bus_;
+  std::string peer_;
+};
+
+// Mostly dark pixels, and some light ones (text) among them.
+bool looks_like_the_page(const std::vector<unsigned long>& pixels) {
+  std::size_t dark = 0, light = 0;
+  for (unsigned long rgb : pixels) {
+    unsigned r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    dark += std::max({r, g, b}) < 0x40;
+    light += std::min({r, g, b}) > 0xA0;
+  }
+  return !pixels.empty() && dark * 2 > pixels.size() && light * 1000 > pixels.size();
+}
+
+// The `paused` preference as the program stored it.
+std::optional<bool> stored_paused(const fs::path& appdata) {
+  auto prefs = zw::parse_json(zwtest::read_file(appdata / "ZestwickCompanion/config.json"));
+  if (!prefs || !prefs->is_object() || !prefs->contains("paused") || !prefs->at("paused").is_boolean()) {
+    return std::nullopt;
+  }
+  return prefs->at("paused").get<bool>();
+}
+
+class CompanionProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display: run the tests through scripts/session";
+    ASSERT_TRUE(x) << "cannot open the display";
+  }
+
+  // Waits for the window "main" to be shown and for the page's first
+  // commands to be answered.
+  XDisplay::TopLevel wait_for_page(Companion& app) {
+    std::optional<XDisplay::TopLevel> window;
+    EXPECT_TRUE(eventually([&] {
+      window = x.main_window(app.pid());
+      return window && window->viewable;
+    })) << app.output();
+    EXPECT_TRUE(eventually([&] { return app.trace_count("command get_status ok") >= 1; })) << app.output();
+    return window.value_or(XDisplay::TopLevel{});
+  }
+
+  bool hidden(Companion& app) {
+    auto window = x.main_window(app.pid());
+    return window && !window->viewable;
+  }
+  bool shown(Companion& app) {
+    auto window = x.main_window(app.pid());
+    return window && window->viewable;
+  }
+
+  zwtest::TempDir dir;
+  XDisplay x;
+};
+
+}  // namespace
+
+TEST_F(CompanionProgram, OpensItsWindowShowingThePageThatTalksToTheProgram) {
+  Companion app(dir);
+  auto window = wait_for_page(app);
+  ASSERT_NE(window.id, 0u);
+  EXPECT_EQ(window.title, "Zestwick Companion");
+  EXPECT_EQ(window.width, 760);
+  EXPECT_EQ(window.height, 800);
+  EXPECT_EQ(x.minimum_size(window.id), std::make_pair(560, 600));
+  EXPECT_EQ(x.icon_sizes(window.id), (std::vector<int>{16, 24, 32, 48, 64, 256}));
+  // The page's script ran: it asked for the status and got its answer.
+  EXPECT_GE(app.trace_count("command get_status ok"), 1) << app.output();
+
+  // The page is drawn: an empty web view is white, the page is mostly the
+  // dark colours of its scheme with light text on them. Once drawn, let it
+  // settle before the screenshot, so the picture shows the answers too.
+  EXPECT_TRUE(eventually([&] { return looks_like_the_page(x.pixels(window.id, 0, 0, 760, 800)); })) << app.output();
+  eventually([&] {
+    auto before = x.pixels(window.id, 0, 0, 760, 800);
+    std::this_thread::sleep_for(300ms);
+    return before == x.pixels(window.id, 0, 0, 760, 800);
+  }, 5s);
+  fs::path shot = fs::path(ZW_BUILD_DIR) / "shell-window.png";
+  fs::remove(shot);
+  auto taken = zwtest::run_process({"import", "-window", "root", shot.string()});
+  EXPECT_EQ(taken.exit_code, 0) << taken.err;
+  EXPECT_GT(fs::exists(shot) ? fs::file_size(shot) : 0, 0u);
+  EXPECT_TRUE(app.running());
+}
+
+TEST_F(CompanionProgram, CloseHidesTheWindowAndTheTrayBringsItBackOrQuits) {
+  Companion app(dir);
+  auto window = wait_for_page(app);
+  ASSERT_NE(window.id, 0u);
+  TrayOverBus tray;
+  ASSERT_TRUE(tray);
+  ASSERT_TRUE(eventually([&] { return tray.attach(app.pid()); })) << app.output();
+
+  x.request_close(window.id);
+  ASSERT_TRUE(eventually([&] { return hidden(app); }));
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(app.running());
+  EXPECT_TRUE(hidden(app));
+
+  // "Open Zestwick Companion" shows the same window with the same page: it
+  // was never destroyed nor loaded again.
+  int status_loads = app.trace_count("command get_status ok");
+  ASSERT_TRUE(tray.click("Open Zestwick Companion"));
+  ASSERT_TRUE(eventually([&] { return shown(app); }));
+  EXPECT_EQ(x.main_window(app.pid())->id, window.id);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(app.trace_count("command get_status ok"), status_loads) << app.output();
+
+  // "Check for updates" shows it too and asks the page to check.
+  x.request_close(window.id);
+  ASSERT_TRUE(eventually([&] { return hidden(app); }));
+  ASSERT_TRUE(tray.click("Check for updates"));
+  ASSERT_TRUE(eventually([&] { return shown(app); }));
+  EXPECT_TRUE(eventually([&] { return app.trace_count("event tray-check-update") == 1; })) << app.output();
+
+  // "Quit" with the window hidden ends the program with exit code 0.
+  x.request_close(window.id);
+  ASSERT_TRUE(eventually([&] { return hidden(app); }));
+  ASSERT_TRUE(tray.click("Quit"));
+  ASSERT_TRUE(eventually([&] { return !app.running(); }, 10s)) << app.output();
+  EXPECT_EQ(app.exit_code(), 0);
+}
+
+TEST_F(CompanionProgram, TrayMenuAndTooltipAsATrayHostSeesThem) {
+  Companion app(dir);
+  wait_for_page(app);
+  TrayOverBus tray;
+  ASSERT_TRUE(tray);
+  ASSERT_TRUE(eventually([&] { return tray.attach(app.pid()); })) << app.output();
+
+  EXPECT_EQ(tray.item_text("Title"), "Zestwick Companion");
+  // The icon is the program's own 32 x 32 PNG, in a folder the host can read.
+  fs::path icon = fs::path(tray.item_text("IconThemePath")) / (tray.item_text("IconName") + ".png");
+  std::string png = zwtest::read_file(icon);
+  ASSERT_GE(png.size(), 24u) << icon;
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  auto be32 = [&](std::size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 32u);
+  EXPECT_EQ(be32(20), 32u);
+  EXPECT_EQ(png[25], 6) << "RGBA";
+
+  std::vector<std::string> labels;
+  for (const auto& item : tray.menu()) {
+    labels.push_back(item.label);
+    EXPECT_EQ(item.type, "") << item.label;
+    EXPECT_TRUE(item.enabled) << item.label;
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"Sync now", "Open Zestwick Companion", "Pause / resume auto-sync",
+                                              "Check for updates", "Quit"}));
+
+  // Pausing flips the preference and tells the page, which loads its status again.
+  int status_loads = app.trace_count("command get_status ok");
+  ASSERT_TRUE(tray.click("Pause / resume auto-sync"));
+  EXPECT_TRUE(eventually([&] { return stored_paused(app.appdata()) == true; }));
+  EXPECT_TRUE(eventually([&] { return app.trace_count("command get_status ok") == status_loads + 1; }))
+      << app.output();
+  ASSERT_TRUE(tray.click("Pause / resume auto-sync"));
+  EXPECT_TRUE(eventually([&] { return stored_paused(app.appdata()) == false; }));
+  EXPECT_TRUE(eventually([&] { return app.trace_count("command get_status ok") == status_loads + 2; }))
+      << app.output();
+  EXPECT_EQ(app.trace_count("event prefs-changed"), 2);
+
+  // "Sync now" is taken without complaint and the program runs on.
+  ASSERT_TRUE(tray.click("Sync now"));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(app.running());
+}
+
+TEST(CompanionWithoutDisplay, StopsWithTheFatalMessage) {
+  zwtest::TempDir dir;
+  auto run = zwtest::run_process({ZW_COMPANION_PATH}, {{"DISPLAY", std::nullopt},
+                                                       {"WAYLAND_DISPLAY", std::nullopt},
+                                                       {"HOME", dir.path().string()},
+                                                       {"APPDATA", (dir / "appdata").string()}});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("error while running Zestwick Companion: cannot open the display"), std::string::npos)
+      << run.err;
+}
