@@ -181,6 +181,9 @@ struct Scenario {
   Syncs expected;
 };
 
+// Names the scenario in test listings instead of dumping its bytes.
+void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+
 class AutoSyncScenario : public AutoSyncTest, public ::testing::WithParamInterface<Scenario> {};
 
 TEST_P(AutoSyncScenario, SyncsWithTheseTriggersAtTheseTimes) {
