@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/addon_commands.hpp"
 #include "app/autostart.hpp"
 #include "app/client_commands.hpp"
 #include "app/command_args.hpp"
@@ -10,6 +11,7 @@
 #include "app/status.hpp"
 #include "app/tray.hpp"
 #include "sync/auth/sign_in.hpp"
+#include "wow/saved_variables.hpp"
 
 namespace zw {
 namespace {
@@ -32,6 +34,9 @@ const std::vector<Command>& commands() {
       {"set_update_available", immediate, set_update_available_command},
       {"detect_installs", immediate, detect_installs_command},
       {"add_custom_root", immediate, add_custom_root_command},
+      {"install_addon", immediate, install_addon_command},
+      {"update_addons", immediate, update_addons_command},
+      {"read_profiles", immediate, [](AppContext&, const CommandArgs& args) -> Result<Json> { return args.text("svPath").and_then(read_profiles); }},
       {"pair", background, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair(ctx.state); }},
       {"pair_status", immediate,
        [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair_status(ctx.state); }},

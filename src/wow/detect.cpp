@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "app/prefs.hpp"
-#include "common/file_bytes.hpp"
+#include "common/file_read.hpp"
 #include "common/paths.hpp"
 #include "common/text.hpp"
 #include "platform/game_roots.hpp"
@@ -143,8 +143,8 @@ std::vector<ClientInstall> detect_installs() {
       fs::path addon_dir = client / "Interface" / "AddOns" / "Zestwick";
       install.addon_dir = path_to_text(addon_dir);
       read_accounts(client, install);
-      if (auto toc = read_file_bytes(addon_dir / "Zestwick.toc")) {
-        if (auto version = toc_version(*toc)) install.addon_version = lossy_utf8(*version);
+      if (auto toc = read_regular_file(addon_dir / "Zestwick.toc"); toc && *toc) {
+        if (auto version = toc_version(**toc)) install.addon_version = lossy_utf8(*version);
       }
       install.executable = lossy_utf8(*executable);
       install.running = running(*executable);

@@ -8,6 +8,9 @@
 // (finalizers run with hooks off, so the budget could not stop them). Once the
 // budget or the memory limit has been hit, `pcall`, `xpcall` and `load` pass
 // the failure on instead of catching it, so the chunk cannot carry on.
+// Work the instruction count does not see is charged to the budget too: every
+// 8 bytes allocated count as one instruction, and `collectgarbage` as
+// allocating the whole heap once.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

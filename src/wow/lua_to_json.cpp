@@ -56,42 +56,40 @@ bool key_is(lua_State* L, int index, lua_Integer expected) {
   return exact && k == expected;
 }
 
-// One table being converted: its pairs so far, as array items while the keys
-// are 1, 2, 3, ... and as members from the first key that breaks the run.
+// One table being converted: array items while its keys are 1, 2, 3, ...,
+// an object from the first key that breaks the run.
 struct Frame {
   int index;           // absolute stack index of the table
   const void* table;   // its identity, for the cycle check
   bool sequence = true;
   std::vector<Json> items;
-  std::vector<std::pair<std::string, Json>> members;
+  Json object;
   std::string pending_key;  // member name of the table value being converted
+
+  Json::object_t& members() { return object.get_ref<Json::object_t&>(); }
 
   void leave_sequence() {
     sequence = false;
-    members.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) members.emplace_back(std::to_string(i + 1), std::move(items[i]));
-    items.clear();
+    object = Json::object();
+    for (std::size_t i = 0; i < items.size(); ++i) members().emplace(std::to_string(i + 1), std::move(items[i]));
+    items = {};
   }
 
+  // In traversal order, so the later of two equal names wins.
   void add(Json value) {
     if (sequence) {
       items.push_back(std::move(value));
     } else {
-      members.emplace_back(std::move(pending_key), std::move(value));
+      members().insert_or_assign(std::move(pending_key), std::move(value));
     }
   }
 
   Json finish() {
-    if (sequence && !items.empty()) {
-      Json array = Json::array();
-      array.get_ref<Json::array_t&>() = std::move(items);
-      return array;
-    }
-    Json object = Json::object();
-    auto& map = object.get_ref<Json::object_t&>();
-    // In traversal order, so the later of two equal names wins.
-    for (auto& [name, value] : members) map.insert_or_assign(std::move(name), std::move(value));
-    return object;
+    if (!sequence) return std::move(object);
+    if (items.empty()) return Json::object();
+    Json array = Json::array();
+    array.get_ref<Json::array_t&>() = std::move(items);
+    return array;
   }
 };
 

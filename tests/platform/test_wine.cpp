@@ -67,6 +67,10 @@ TEST(WineRegistryFile, KeyNamesCompareWithoutLetterCaseAndMustMatchWhole) {
             std::nullopt);
   EXPECT_EQ(lookup(text, "Software\\Blizzard Entertainment\\World of Warcraft", "InstallPath"),
             std::nullopt);
+  // Names written with escapes of other kinds compare by what they mean.
+  std::string escaped = "[Software\\\\W\\x00f6W\\]] 1\n\"Install\\120ath\"=\"C:\\\\W\"\n";
+  EXPECT_EQ(lookup(escaped, "Software\\W\u00f6W]", "InstallPath"), "C:\\W");
+  EXPECT_EQ(lookup(escaped, "Software\\WoW]", "InstallPath"), std::nullopt);
   // A value of a later key is never taken for an earlier one.
   EXPECT_EQ(lookup(reg_file(""), kWowKey, "InstallPath"), std::nullopt);
   EXPECT_EQ(lookup("", kWowKey, "InstallPath"), std::nullopt);

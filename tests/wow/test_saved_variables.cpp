@@ -299,9 +299,20 @@ TEST(SavedVariablesFile, ReadsAFileAndReportsItsFailures) {
   EXPECT_TRUE(broken.error().starts_with("lua parse failed: broken.lua:3:")) << broken.error();
 }
 
-TEST(SavedVariablesFile, UnreadableFileIsAReadFailure) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+TEST(SavedVariablesFile, ReadErrorsCarryTheSystemText) {
   zwtest::TempDir dir;
+  fs::create_symlink(dir / "b.lua", dir / "a.lua");
+  fs::create_symlink(dir / "a.lua", dir / "b.lua");
+  const std::pair<fs::path, const char*> cases[] = {
+      {dir / "a.lua", "read failed: Too many levels of symbolic links"},
+      {dir / std::string(300, 'x'), "read failed: File name too long"},
+  };
+  for (const auto& [path, error] : cases) {
+    auto r = zw::read_saved_variables(path);
+    ASSERT_FALSE(r) << path;
+    EXPECT_EQ(r.error(), error);
+  }
+  if (::geteuid() == 0) return;  // root reads any file
   zwtest::write_file(dir / "Zestwick.lua", "ZestwickDB = {}\n");
   fs::permissions(dir / "Zestwick.lua", fs::perms::none);
   auto r = zw::read_saved_variables(dir / "Zestwick.lua");

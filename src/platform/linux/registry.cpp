@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "common/file_bytes.hpp"
+#include "common/file_read.hpp"
 #include "common/text.hpp"
 #include "platform/linux/wine_prefixes.hpp"
 #include "platform/linux/wine_registry_file.hpp"
@@ -55,9 +55,9 @@ std::vector<fs::path> registry_folder_values(std::span<const std::string> keys, 
     }
     if (wanted.empty()) continue;
     for (std::size_t p = 0; p < prefixes.size(); ++p) {
-      auto text = read_file_bytes(prefixes[p] / file);
-      if (!text) continue;
-      auto values = wine_registry_strings(*text, paths, name);
+      auto text = read_regular_file(prefixes[p] / file);
+      if (!text || !*text) continue;
+      auto values = wine_registry_strings(**text, paths, name);
       for (std::size_t i = 0; i < wanted.size(); ++i) found[wanted[i]][p] = std::move(values[i]);
     }
   }

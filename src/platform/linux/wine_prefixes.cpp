@@ -6,7 +6,7 @@
 
 #include <sys/stat.h>
 
-#include "common/file_bytes.hpp"
+#include "common/file_read.hpp"
 #include "common/home_dir.hpp"
 #include "common/paths.hpp"
 #include "common/text.hpp"
@@ -28,8 +28,8 @@ std::vector<fs::path> sub_folders(const fs::path& folder) {
 }
 
 fs::path lutris_games_folder(const fs::path& home) {
-  if (auto yml = read_file_bytes(home / ".config" / "lutris" / "system.yml")) {
-    if (auto path = lutris_game_path(*yml)) return fs::path(expand_home(*path));
+  if (auto yml = read_regular_file(home / ".config" / "lutris" / "system.yml"); yml && *yml) {
+    if (auto path = lutris_game_path(**yml)) return fs::path(expand_home(*path));
   }
   return home / "Games";
 }

@@ -134,18 +134,33 @@ std::size_t read_escaped(std::string_view line, std::size_t pos, char end, WineT
   return pos + 1;
 }
 
-// True when the section header line names `key`.
-bool header_names(std::string_view line, std::string_view key) {
-  WineText name(key);
-  return read_escaped(line, 1, ']', name) != std::string_view::npos && name.matches();
+// The position after the escaped name at `pos` of `line` (closed by the
+// unescaped `end`) when the name equals `expected`, ASCII letter case ignored;
+// npos otherwise. Plain characters and escaped punctuation settle nearly every
+// name of a large file within a few bytes; other escapes go through the decoder.
+std::size_t skip_name(std::string_view line, std::size_t pos, char end, std::string_view expected) {
+  const std::size_t start = pos;
+  for (std::size_t i = 0;; ++i, ++pos) {
+    if (pos >= line.size()) return std::string_view::npos;
+    char c = line[pos];
+    if (c == end) return i == expected.size() ? pos + 1 : std::string_view::npos;
+    if (c == '\\') {
+      if (pos + 1 >= line.size()) return std::string_view::npos;
+      c = line[++pos];
+      if (c != '\\' && c != '"' && c != '[' && c != ']') break;
+    }
+    if (i >= expected.size() || fold(c) != fold(expected[i])) return std::string_view::npos;
+  }
+  WineText name(expected);
+  std::size_t after = read_escaped(line, start, end, name);
+  return after != std::string_view::npos && name.matches() ? after : std::string_view::npos;
 }
 
 // The plain string of a value line named `name`, if it is one.
 std::optional<std::string> value_of(std::string_view line, std::string_view name) {
   if (line.empty() || line[0] != '"') return std::nullopt;
-  WineText value_name(name);
-  std::size_t pos = read_escaped(line, 1, '"', value_name);
-  if (pos == std::string_view::npos || !value_name.matches()) return std::nullopt;
+  std::size_t pos = skip_name(line, 1, '"', name);
+  if (pos == std::string_view::npos) return std::nullopt;
   if (pos + 1 >= line.size() || line[pos] != '=' || line[pos + 1] != '"') return std::nullopt;
   WineText value(std::nullopt);
   if (read_escaped(line, pos + 2, '"', value) == std::string_view::npos) return std::nullopt;
@@ -182,7 +197,7 @@ std::vector<std::optional<std::string>> wine_registry_strings(std::string_view t
     if (line[0] == '[') {
       section.reset();
       for (std::size_t k = 0; k < keys.size() && !section; ++k) {
-        if (!values[k] && header_names(line, keys[k])) section = k;
+        if (!values[k] && skip_name(line, 1, ']', keys[k]) != std::string_view::npos) section = k;
       }
     } else if (section) {
       if (auto value = value_of(line, name)) {

@@ -1,0 +1,176 @@
+#include "app/addon_install.hpp"
+
+#include <cerrno>
+#include <set>
+#include <string_view>
+#include <system_error>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/addon_payload.hpp"
+#include "app/addon_versions.hpp"
+#include "app/prefs.hpp"
+#include "common/file_read.hpp"
+#include "common/new_file.hpp"
+#include "common/paths.hpp"
+#include "common/text.hpp"
+#include "sync/maps/placeholders.hpp"
+#include "wow/detect.hpp"
+#include "wow/toc.hpp"
+
+namespace zw {
+namespace {
+
+constexpr std::string_view kInitialDataLua =
+    "-- Written by the Zestwick Companion app. Reload the UI to apply.\n"
+    "ZestwickData = {\n"
+    "  receivedAt = 0,\n"
+    "  items = {},\n"
+    "}\n";
+
+constexpr std::string_view kDataToc =
+    "## Interface: 16001\n"
+    "## Title: Zestwick Data\n"
+    "## Notes: Assignments and loot catalog delivered by the Zestwick Companion app\n"
+    "## Author: Zestwick\n"
+    "## DefaultState: Enabled\n"
+    "data.lua\n";
+
+Status mkdir_failure(int err) { return fail("mkdir failed: " + errno_text(err)); }
+
+// Creates `folder` unless it is already a folder (links to folders count).
+Status make_folder(const fs::path& folder) {
+  if (::mkdir(folder.c_str(), 0755) == 0) return {};
+  int err = errno;
+  struct stat st {};
+  if (err == EEXIST && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
+  return mkdir_failure(err);
+}
+
+// Creates each folder of `relative` below `base`, which must exist.
+Status make_folders_below(fs::path base, const fs::path& relative) {
+  for (const fs::path& part : relative) {
+    base /= part;
+    if (auto made = make_folder(base); !made) return made;
+  }
+  return {};
+}
+
+// Writes the file whole: a temporary file beside it, renamed over it.
+Status replace_file(const fs::path& target, std::string_view bytes) {
+  fs::path temp = target;
+  temp += ".tmp";
+  auto written = write_file_atomically(target, bytes, temp);
+  if (!written) {
+    ::unlink(temp.c_str());
+    return fail("write failed: " + written.error());
+  }
+  return {};
+}
+
+// A payload path stays inside the addon folder: relative, '/' separated, with
+// no empty, "." or ".." part and no backslash.
+bool is_safe_payload_path(std::string_view path) {
+  if (path.empty() || path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos) {
+    return false;
+  }
+  for (;;) {
+    auto slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (slash == std::string_view::npos) return true;
+    path.remove_prefix(slash + 1);
+  }
+}
+
+bool has_lua_extension(const fs::path& name) { return iequals_ascii(name.extension().native(), ".lua"); }
+
+// Deletes every plain .lua file below `folder` whose path (relative to the
+// addon folder) is not shipped. Links are neither followed nor touched; a
+// folder that cannot be listed is passed over.
+Status remove_stale_lua(const fs::path& folder, const std::string& relative, const std::set<std::string_view>& shipped) {
+  std::vector<fs::path> sub_folders;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code type_ec;
+    fs::file_type type = it->symlink_status(type_ec).type();
+    const fs::path& path = it->path();
+    if (type == fs::file_type::directory) {
+      sub_folders.push_back(path);
+    } else if (type == fs::file_type::regular && has_lua_extension(path.filename()) &&
+               !shipped.contains(relative + path.filename().native())) {
+      if (::unlink(path.c_str()) != 0) return fail("remove failed: " + errno_text(errno));
+    }
+  }
+  for (const fs::path& sub : sub_folders) {
+    if (auto removed = remove_stale_lua(sub, relative + sub.filename().native() + "/", shipped); !removed) {
+      return removed;
+    }
+  }
+  return {};
+}
+
+// The data addon beside the addon folder: its folder, the first data.lua, its
+// table of contents and the map texture placeholders.
+Status prepare_data_addon(const fs::path& data_dir) {
+  if (auto made = make_folder(data_dir); !made) return made;
+  auto data = write_new_file(data_dir / "data.lua", kInitialDataLua);
+  if (!data) return fail("write failed: " + data.error());
+  if (auto toc = replace_file(data_dir / "ZestwickData.toc", kDataToc); !toc) return toc;
+  return ensure_map_placeholders(data_dir);
+}
+
+}  // namespace
+
+Result<std::string> install_addon(const std::string& client_path, std::span<const EmbeddedFile> payload) {
+  // An empty path would name the working folder; like a missing folder, it holds nothing to install into.
+  if (client_path.empty()) return fail("mkdir failed: " + errno_text(ENOENT));
+  const fs::path client = text_to_path(client_path);
+  const fs::path addon_dir = client / "Interface" / "AddOns" / "Zestwick";
+  const std::string addon_text = path_to_text(addon_dir);
+
+  std::error_code ec;
+  if (fs::symlink_status(addon_dir, ec).type() == fs::file_type::symlink) {
+    return "Skipped: " + addon_text + " is a link (development checkout), left untouched";
+  }
+  std::set<std::string_view> shipped;
+  for (const EmbeddedFile& file : payload) {
+    if (!is_safe_payload_path(file.path)) return fail("write failed: unsafe file path " + std::string(file.path));
+    shipped.insert(file.path);
+  }
+
+  if (auto made = make_folders_below(client, "Interface/AddOns/Zestwick"); !made) return fail(made.error());
+  for (const EmbeddedFile& file : payload) {
+    fs::path relative = fs::path(std::string(file.path));
+    if (auto made = make_folders_below(addon_dir, relative.parent_path()); !made) return fail(made.error());
+    if (auto written = replace_file(addon_dir / relative, file.bytes); !written) return fail(written.error());
+  }
+  if (auto removed = remove_stale_lua(addon_dir, "", shipped); !removed) return fail(removed.error());
+  if (auto data = prepare_data_addon(addon_dir.parent_path() / "ZestwickData"); !data) return fail(data.error());
+
+  std::string version = "?";
+  if (auto toc = read_regular_file(addon_dir / "Zestwick.toc"); toc && *toc) {
+    version = lossy_utf8(toc_version(**toc).value_or("?"));
+  }
+  return "Addon " + version + " installed to " + addon_text;
+}
+
+Result<std::string> install_addon(const std::string& client_path) { return install_addon(client_path, addon_payload()); }
+
+std::vector<std::string> update_addons() {
+  const std::string shipped = shipped_version();
+  const bool auto_install = pref_bool("autoInstallAddon", true);
+  std::vector<std::string> messages;
+  for (const ClientInstall& client : detect_installs()) {
+    bool install = client.addon_version ? version_is_older(*client.addon_version, shipped) : auto_install;
+    if (!install) continue;
+    auto installed = install_addon(client.path);
+    messages.push_back(installed ? client.client + ": " + *installed
+                                 : client.client + ": addon update failed: " + installed.error());
+  }
+  return messages;
+}
+
+}  // namespace zw

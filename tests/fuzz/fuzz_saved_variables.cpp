@@ -1,0 +1,43 @@
+// Fuzz target: arbitrary bytes as the content of a SavedVariables file.
+//
+// Nothing may crash, run past the instruction budget or outgrow the memory
+// limit; a result must serialize to JSON that reads back to the same value,
+// and a failure must carry one of the reader's prefixes. The limits are lower
+// than the program's so a file that reaches them costs milliseconds, and any
+// input that takes seconds is a real escape from the budget.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "common/json.hpp"
+#include "wow/saved_variables.hpp"
+
+namespace {
+
+constexpr zw::SavedVariablesLimits kLimits{.memory_bytes = 32 << 20, .budget_hook_calls = 50, .max_depth = 200};
+
+[[noreturn]] void broken(const char* what, const std::string& detail) {
+  std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto result = zw::read_saved_variables_text(std::string(reinterpret_cast<const char*>(data), size), "Zestwick.lua",
+                                              kLimits);
+  if (!result) {
+    const std::string& e = result.error();
+    if (!e.starts_with("read failed: ") && !e.starts_with("lua setup failed: ") &&
+        !e.starts_with("lua parse failed: ") && !e.starts_with("ZestwickDB missing: ")) {
+      broken("failure without a known prefix", e);
+    }
+    return 0;
+  }
+  std::string text = zw::to_json_text(*result);
+  auto back = zw::parse_json(text);
+  if (!back) broken("result does not read back as JSON", back.error());
+  if (*back != *result) broken("result reads back as another value", text.substr(0, 200));
+  return 0;
+}

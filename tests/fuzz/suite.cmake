@@ -1,0 +1,9 @@
+# The fuzz target's seed corpus, run once as a regression test with the normal
+# compiler. The fuzzing itself (clang, libFuzzer) is tests/fuzz/run.
+add_executable(fuzz_saved_variables_corpus
+  "${CMAKE_CURRENT_LIST_DIR}/fuzz_saved_variables.cpp" "${CMAKE_CURRENT_LIST_DIR}/corpus_driver.cpp")
+target_link_libraries(fuzz_saved_variables_corpus PRIVATE zestwick_core)
+zestwick_warnings(fuzz_saved_variables_corpus)
+add_test(NAME fuzz.saved_variables.corpus
+         COMMAND fuzz_saved_variables_corpus "${CMAKE_CURRENT_LIST_DIR}/corpus/saved_variables")
+set_tests_properties(fuzz.saved_variables.corpus PROPERTIES TIMEOUT 120)
