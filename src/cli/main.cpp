@@ -1,17 +1,19 @@
 // zestwick-cli: runs one command of the companion without a window.
 //
 //   zestwick-cli COMMAND [JSON-ARGS]
+//   zestwick-cli watch
 //
 // Success prints the compact JSON result on standard output and exits 0; a
 // failure prints its text on standard error and exits 1; a usage error exits 2.
 // Events the command sends are printed on standard error as
-// "event NAME PAYLOAD-JSON" lines.
+// "event NAME PAYLOAD-JSON" lines. `watch` runs auto-sync until interrupted.
 #include <cstdio>
 #include <iostream>
-#include <mutex>
 #include <string>
 
 #include "app/commands.hpp"
+#include "cli/stderr_events.hpp"
+#include "cli/watch.hpp"
 #include "common/json.hpp"
 #include "sync/auth/credentials.hpp"
 #include "sync/state.hpp"
@@ -20,19 +22,10 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zestwick-cli COMMAND [JSON-ARGS]\n"
-    "Runs one companion command and prints its JSON result.\n"
+    "       zestwick-cli watch\n"
+    "Runs one companion command and prints its JSON result, or with watch syncs\n"
+    "automatically until interrupted (SIGINT or SIGTERM).\n"
     "Example: zestwick-cli set_prefs '{\"fields\":{\"paused\":true}}'\n";
-
-class StderrEvents final : public zw::EventSink {
- public:
-  void emit(std::string_view name, const zw::Json& payload) override {
-    std::lock_guard lock(mutex_);
-    std::cerr << "event " << name << ' ' << zw::to_json_text(payload) << '\n' << std::flush;
-  }
-
- private:
-  std::mutex mutex_;
-};
 
 }  // namespace
 
@@ -46,6 +39,13 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return 0;
   }
+  if (name == "watch") {
+    if (argc != 2) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    return zwcli::watch();
+  }
   zw::Json args = zw::Json::object();
   if (argc == 3) {
     auto parsed = zw::parse_json(argv[2]);
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     args = std::move(*parsed);
   }
   zw::CompanionState state(zw::load_tokens());
-  StderrEvents events;
+  zwcli::StderrEvents events;
   zw::AppContext ctx{state, events, nullptr};
   auto result = zw::run_command(ctx, name, args);
   if (!result) {
