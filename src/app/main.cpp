@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/autosync_start.hpp"
 #include "app/command_channel.hpp"
 #include "app/commands.hpp"
 #include "app/tray.hpp"
@@ -22,6 +23,7 @@
 #include "common/paths.hpp"
 #include "platform/linux/gtk/desktop_shell.hpp"
 #include "sync/auth/credentials.hpp"
+#include "sync/run.hpp"
 #include "sync/state.hpp"
 
 namespace {
@@ -32,9 +34,7 @@ constexpr std::size_t kWorkerThreads = 4;
 
 // Starts the auto-sync scheduler on a detached thread of its own. Runs after
 // the tray exists.
-void start_scheduler(zw::AppContext&) {
-  // Wired when the scheduler lands.
-}
+void start_scheduler(zw::AppContext& ctx) { zw::start_scheduler_thread(ctx); }
 
 class ShellTrayActions final : public zw::TrayActions {
  public:
@@ -44,10 +44,7 @@ class ShellTrayActions final : public zw::TrayActions {
   // The tray's "Sync now": one forced run on the worker pool; the page learns of
   // it through the sync events, the answer is not used.
   void start_sync() override {
-    (void)ctx_;
-    (void)pool_;
-    // Wired when the sync run lands:
-    //   pool_.submit([this] { (void)zw::run_sync(ctx_, true); });
+    pool_.submit([this] { (void)zw::run_sync(ctx_, true); });
   }
   void show_main_window() override { shell_.show_main_window(); }
   void quit(int exit_code) override { shell_.quit(exit_code); }
