@@ -30,8 +30,8 @@ struct SavedVariablesLimits {
 
 Result<Json> read_saved_variables(const std::filesystem::path& path, const SavedVariablesLimits& limits);
 
-// Everything after reading the file: `text` is run as the content of a file
-// named `file_name` (the name the interpreter's messages show).
+// The same read for a file whose content is `text` and whose name is
+// `file_name` (the name the interpreter's messages show).
 Result<Json> read_saved_variables_text(std::string_view text, const std::string& file_name,
                                        const SavedVariablesLimits& limits = {});
 
