@@ -8,7 +8,8 @@
 // digest, write) under 25% of the reading time. The summary after the table
 // gives that share twice: as measured, where the merge and the serializing
 // step also free the memory of what was read, and with that freeing (measured
-// on its own) counted as part of reading.
+// on its own) counted as part of reading. The shares use CPU time, which a
+// busy shared machine disturbs less than the wall clock.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -280,7 +281,7 @@ BENCHMARK(BM_WholeForcedSync)->Unit(benchmark::kMillisecond)->Iterations(3);
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) ms_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) ms_[r.benchmark_name()] = r.GetAdjustedCPUTime();
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
@@ -295,14 +296,14 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     const double freeing = get("BM_FreeCaptures");
     const double own = get("BM_Merge") + get("BM_SerializePayload") + get("BM_Digest") + get("BM_WriteDataFile");
     if (read > 0) {
-      std::printf("\nreading %d files (%.1f MB): %.1f ms; freeing what was read: %.1f ms\n", kAccounts,
+      std::printf("\nCPU time: reading %d files (%.1f MB): %.1f ms; freeing what was read: %.1f ms\n", kAccounts,
                   machine().megabytes, read, freeing);
       std::printf("own work (merge %.1f + serialize %.1f + digest %.1f + write %.1f): %.1f ms = %.1f%% of reading\n",
                   get("BM_Merge"), get("BM_SerializePayload"), get("BM_Digest"), get("BM_WriteDataFile"), own,
                   100.0 * own / read);
       std::printf("own work without the freeing: %.1f ms = %.1f%% of reading and freeing (goal: under 25%%)\n",
                   own - freeing, 100.0 * (own - freeing) / (read + freeing));
-      std::printf("whole forced sync: %.1f ms\n", get("BM_WholeForcedSync"));
+      std::printf("whole forced sync: %.1f ms of CPU time (wall clock in the table)\n", get("BM_WholeForcedSync"));
     }
   }
 

@@ -1,6 +1,7 @@
 #include "common/text.hpp"
 
 #include <cstdint>
+#include <cstring>
 
 namespace zw {
 namespace {
@@ -65,6 +66,12 @@ bool is_white_space(std::uint32_t c) {
 bool is_valid_utf8(std::string_view bytes) {
   std::size_t bad = 0;
   for (std::size_t i = 0; i < bytes.size();) {
+    // Runs of ASCII, eight bytes at a time (large SavedVariables files are mostly ASCII).
+    for (std::uint64_t word; i + 8 <= bytes.size(); i += 8) {
+      std::memcpy(&word, bytes.data() + i, 8);
+      if (word & 0x8080808080808080ull) break;
+    }
+    if (i == bytes.size()) break;
     std::size_t n = utf8_sequence(bytes, i, &bad);
     if (n == 0) return false;
     i += n;

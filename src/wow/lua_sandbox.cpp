@@ -230,8 +230,13 @@ LuaSandbox::~LuaSandbox() {
   if (state_) lua_close(state_);
 }
 
-Status LuaSandbox::load(std::string_view text, const std::string& chunk_name) {
-  if (luaL_loadbufferx(state_, text.data(), text.size(), chunk_name.c_str(), "t") != LUA_OK) {
+Status LuaSandbox::load(const Pieces& pieces, const std::string& chunk_name) {
+  auto reader = [](lua_State*, void* data, std::size_t* size) -> const char* {
+    std::string_view piece = (*static_cast<const Pieces*>(data))();
+    *size = piece.size();
+    return piece.data();
+  };
+  if (lua_load(state_, reader, const_cast<Pieces*>(&pieces), chunk_name.c_str(), "t") != LUA_OK) {
     return fail(failure_text(state_, *guard_));
   }
   return {};

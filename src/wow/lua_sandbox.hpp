@@ -13,6 +13,7 @@
 // allocating the whole heap once.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,9 +43,13 @@ class LuaSandbox {
   LuaSandbox& operator=(const LuaSandbox&) = delete;
   ~LuaSandbox();  // closes the interpreter
 
-  // Compiles `text` as a text chunk named `chunk_name` and leaves it on the
-  // stack. `text` may be released once this returns.
-  Status load(std::string_view text, const std::string& chunk_name);
+  // Hands out a chunk's text piece by piece; an empty piece ends it. Runs
+  // inside the interpreter, so it must not throw.
+  using Pieces = std::function<std::string_view()>;
+
+  // Compiles the text `pieces` hands out as a text chunk named `chunk_name`
+  // and leaves it on the stack.
+  Status load(const Pieces& pieces, const std::string& chunk_name);
   // Runs the chunk left by load() without arguments.
   Status run();
   // Pushes the value of the global `name`, metamethods of the globals table included.

@@ -1,37 +1,37 @@
 #include "wow/saved_variables.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 #include <lua5.4/lua.h>
 
 #include "common/file_read.hpp"
 #include "common/paths.hpp"
-#include "common/text.hpp"
 #include "wow/lua_sandbox.hpp"
 #include "wow/lua_to_json.hpp"
+#include "wow/utf8_pieces.hpp"
 
 namespace zw {
+namespace {
 
-Result<Json> read_saved_variables(const std::filesystem::path& path) {
-  return read_saved_variables(path, SavedVariablesLimits{});
-}
+// The interpreter parses a file as it is read, 64 KiB at a time, so a large
+// file is never held whole. Text already in memory goes in small pieces,
+// which exercises the same seams.
+constexpr std::size_t kFilePiece = 64 * 1024;
+constexpr std::size_t kTextPiece = 4 * 1024;
 
-Result<Json> read_saved_variables(const std::filesystem::path& path, const SavedVariablesLimits& limits) {
-  auto bytes = read_regular_file(path);
-  if (!bytes) return fail("read failed: " + bytes.error());
-  if (!*bytes) return Json::object();
-  return read_saved_variables_text(std::move(**bytes), path_to_text(path.filename()), limits);
-}
-
-Result<Json> read_saved_variables_text(std::string text, const std::string& file_name,
-                                       const SavedVariablesLimits& limits) {
-  if (!is_valid_utf8(text)) return fail("read failed: the file is not valid UTF-8 text");
-
+Result<Json> run_saved_variables(Utf8Pieces& pieces, const std::string& file_name,
+                                 const SavedVariablesLimits& limits) {
   auto sandbox = LuaSandbox::create({limits.memory_bytes, limits.budget_hook_calls});
+  Status loaded = sandbox ? sandbox->load([&] { return pieces.next(); }, "=" + file_name) : Status();
+  // The whole file must be UTF-8 text before anything about its content counts.
+  if (!sandbox || !loaded) pieces.drain();
+  if (auto failure = pieces.failure()) return fail("read failed: " + *failure);
   if (!sandbox) return fail("lua setup failed: " + sandbox.error());
-  if (auto s = sandbox->load(text, "=" + file_name); !s) return fail("lua parse failed: " + s.error());
-  std::string().swap(text);  // the compiled chunk no longer needs it
+  if (!loaded) return fail("lua parse failed: " + loaded.error());
+
   if (auto s = sandbox->run(); !s) return fail("lua parse failed: " + s.error());
   if (auto s = sandbox->push_global("ZestwickDB"); !s) return fail("lua parse failed: " + s.error());
-
   lua_State* L = sandbox->state();
   if (!lua_istable(L, -1)) {
     return fail(std::string("ZestwickDB missing: expected a table, found ") + lua_typename(L, lua_type(L, -1)));
@@ -39,6 +39,33 @@ Result<Json> read_saved_variables_text(std::string text, const std::string& file
   auto json = lua_to_json(L, -1, {limits.max_depth, limits.memory_bytes});
   if (!json) return fail("lua parse failed: " + json.error());
   return json;
+}
+
+}  // namespace
+
+Result<Json> read_saved_variables(const std::filesystem::path& path) {
+  return read_saved_variables(path, SavedVariablesLimits{});
+}
+
+Result<Json> read_saved_variables(const std::filesystem::path& path, const SavedVariablesLimits& limits) {
+  auto file = RegularFile::open(path);
+  if (!file) return fail("read failed: " + file.error());
+  if (!*file) return Json::object();
+  Utf8Pieces pieces([&](char* buffer, std::size_t size) { return (*file)->read(buffer, size); }, kFilePiece);
+  return run_saved_variables(pieces, path_to_text(path.filename()), limits);
+}
+
+Result<Json> read_saved_variables_text(std::string_view text, const std::string& file_name,
+                                       const SavedVariablesLimits& limits) {
+  Utf8Pieces pieces(
+      [&](char* buffer, std::size_t size) -> std::optional<std::size_t> {
+        std::size_t n = std::min(size, text.size());
+        std::memcpy(buffer, text.data(), n);
+        text.remove_prefix(n);
+        return n;
+      },
+      kTextPiece);
+  return run_saved_variables(pieces, file_name, limits);
 }
 
 }  // namespace zw

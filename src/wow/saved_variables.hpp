@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "common/json.hpp"
 #include "common/result.hpp"
@@ -29,9 +30,9 @@ struct SavedVariablesLimits {
 
 Result<Json> read_saved_variables(const std::filesystem::path& path, const SavedVariablesLimits& limits);
 
-// Everything after reading the file: `text` is run as the content of a file
-// named `file_name` (the name the interpreter's messages show).
-Result<Json> read_saved_variables_text(std::string text, const std::string& file_name,
+// The same read for a file whose content is `text` and whose name is
+// `file_name` (the name the interpreter's messages show).
+Result<Json> read_saved_variables_text(std::string_view text, const std::string& file_name,
                                        const SavedVariablesLimits& limits = {});
 
 }  // namespace zw

@@ -25,7 +25,7 @@ constexpr zw::SavedVariablesLimits kLimits{.memory_bytes = 32 << 20, .budget_hoo
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto result = zw::read_saved_variables_text(std::string(reinterpret_cast<const char*>(data), size), "Zestwick.lua",
+  auto result = zw::read_saved_variables_text(std::string_view(reinterpret_cast<const char*>(data), size), "Zestwick.lua",
                                               kLimits);
   if (!result) {
     const std::string& e = result.error();

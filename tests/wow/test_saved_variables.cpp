@@ -299,6 +299,43 @@ TEST(SavedVariablesFile, ReadsAFileAndReportsItsFailures) {
   EXPECT_TRUE(broken.error().starts_with("lua parse failed: broken.lua:3:")) << broken.error();
 }
 
+// A file is read and parsed in 64 KiB pieces (text in memory in 4 KiB ones):
+// characters split between pieces are whole again, and a fault anywhere is a
+// read failure even when the parser stopped before it.
+TEST(SavedVariablesFile, Utf8IsCheckedAcrossPieces) {
+  zwtest::TempDir dir;
+  const std::string euro = "\xE2\x82\xAC", clef = "\xF0\x9D\x84\x9E";
+  // `text` with its first character starting `shift` bytes before `boundary`.
+  auto straddling = [](std::size_t boundary, std::size_t shift, const std::string& text) {
+    std::string head = "ZestwickDB = { s = \"";
+    return head + std::string(boundary - shift - head.size(), 'x') + text + "\" }\n";
+  };
+  auto read_both = [&](const std::string& bytes, std::size_t boundary) {
+    zwtest::write_file(dir / "Zestwick.lua", bytes);
+    auto from_file = json_or_error(zw::read_saved_variables(dir / "Zestwick.lua"));
+    auto from_text = json_or_error(zw::read_saved_variables_text(bytes, "Zestwick.lua"));
+    EXPECT_EQ(from_file, from_text) << "boundary " << boundary;
+    return from_file;
+  };
+  for (std::size_t boundary : {std::size_t{4096}, std::size_t{65536}, std::size_t{3 * 65536}}) {
+    for (std::size_t shift = 1; shift <= 4; ++shift) {
+      std::string text = euro + clef + euro;
+      std::string bytes = straddling(boundary, shift, text);
+      auto json = read_both(bytes, boundary);
+      ASSERT_TRUE(json.starts_with(R"({"s":")")) << json.substr(0, 200);
+      EXPECT_TRUE(json.ends_with(text + "\"}")) << boundary << "/" << shift;
+    }
+    // A lone continuation byte or a cut sequence after the boundary, a sequence
+    // cut at the end of the file, and a fault after an early syntax error.
+    for (const std::string& bad : {straddling(boundary, 1, clef.substr(0, 3) + "x"),
+                                   straddling(boundary, 0, "\x80"),
+                                   "ZestwickDB = {} --" + std::string(boundary, 'x') + euro.substr(0, 2),
+                                   "ZestwickDB = } " + std::string(boundary, 'x') + "\xFF"}) {
+      EXPECT_EQ(read_both(bad, boundary), "error: read failed: the file is not valid UTF-8 text") << boundary;
+    }
+  }
+}
+
 TEST(SavedVariablesFile, ReadErrorsCarryTheSystemText) {
   zwtest::TempDir dir;
   fs::create_symlink(dir / "b.lua", dir / "a.lua");
