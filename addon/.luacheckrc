@@ -20,7 +20,7 @@ files["Zestwick"] = {
     "UnitName", "UnitClass", "UnitRace", "UnitLevel", "GetRealmName", "GetNormalizedRealmName",
     "IsInRaid", "GetNumGroupMembers", "GetNumRaidMembers", "GetNumPartyMembers",
     -- guild
-    "GetNumGuildMembers", "GetGuildRosterInfo",
+    "GetNumGuildMembers", "GetGuildRosterInfo", "IsInGuild", "GuildRoster", "C_GuildInfo",
     -- items and tooltips
     "GetInventoryItemLink", "GetInventoryItemID", "GetDetailedItemLevelInfo", "C_Item", "C_TooltipInfo", "Enum",
     -- specialization and talents
@@ -29,7 +29,7 @@ files["Zestwick"] = {
     -- professions
     "GetProfessions", "GetProfessionInfo", "GetNumSkillLines", "GetSkillLineInfo", "C_TradeSkillUI",
     "GetTradeSkillLine", "GetNumTradeSkills", "GetTradeSkillInfo", "GetTradeSkillItemLink",
-    "GetTradeSkillRecipeLink", "ExpandTradeSkillSubClass", "GetCraftDisplaySkillLine", "GetCraftSkillLine",
+    "GetTradeSkillRecipeLink", "ExpandTradeSkillSubClass", "CollapseTradeSkillSubClass", "GetCraftDisplaySkillLine", "GetCraftSkillLine",
     "GetNumCrafts", "GetCraftInfo", "GetCraftItemLink", "GetCraftRecipeLink",
   },
 }

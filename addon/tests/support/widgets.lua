@@ -2,7 +2,10 @@
 -- frames, textures, font strings and font objects. Each widget keeps the state
 -- the tests look at (shown, points, size, text, scripts, registered events);
 -- calling a method the toolkit does not know raises an error, so the addon
--- cannot rely on a widget method that the client does not have.
+-- cannot rely on a widget method that the client does not have. Templates
+-- given to CreateFrame add their methods: the backdrop methods exist only on
+-- frames made with "BackdropTemplate" unless the modelled client still builds
+-- them into every frame (fixture.client.backdropBuiltIn).
 local Widgets = {}
 
 local function noop() end
@@ -31,6 +34,7 @@ function region:SetPoint(point, relativeTo, relativePoint, x, y)
   if type(relativeTo) == "number" then
     relativeTo, relativePoint, x, y = nil, nil, relativeTo, relativePoint
   end
+  self._pointSets = (self._pointSets or 0) + 1
   self._points[#self._points + 1] = {
     point = point, relativeTo = relativeTo or self._parent, relativePoint = relativePoint or point,
     x = x or 0, y = y or 0,
@@ -79,7 +83,7 @@ function frame:HookScript(name, fn)
   end
 end
 function frame:RegisterEvent(event)
-  if self._client.unknownEvents[event] then
+  if not self._client.knownEvents[event] then
     error("Attempt to register unknown event \"" .. event .. "\"", 2)
   end
   self._events[event] = true
@@ -108,10 +112,17 @@ function frame:GetLeft() return self._left end
 function frame:GetTop() return self._top end
 for _, name in ipairs({ "EnableMouse", "EnableMouseWheel", "SetMovable", "SetResizable", "SetClampedToScreen",
   "RegisterForDrag", "StartMoving", "StartSizing", "StopMovingOrSizing", "SetToplevel", "Raise", "Lower",
-  "SetResizeBounds", "SetMinResize", "SetMaxResize", "SetHitRectInsets", "SetClipsChildren", "SetBackdrop",
-  "SetBackdropColor", "SetBackdropBorderColor", "SetUserPlaced", "SetDontSavePosition" }) do
+  "SetResizeBounds", "SetMinResize", "SetMaxResize", "SetHitRectInsets", "SetClipsChildren",
+  "SetUserPlaced", "SetDontSavePosition" }) do
   frame[name] = noop
 end
+
+-- The methods "BackdropTemplate" adds.
+local backdrop = {}
+function backdrop:SetBackdrop(info) self._backdrop = info end
+function backdrop:GetBackdrop() return self._backdrop end
+function backdrop:SetBackdropColor(r, g, b, a) self._backdropColor = { r, g, b, a } end
+function backdrop:SetBackdropBorderColor(r, g, b, a) self._backdropBorderColor = { r, g, b, a } end
 
 -- Buttons.
 local button = setmetatable({}, { __index = frame })
@@ -249,9 +260,20 @@ function Widgets.region(client, kind, name, parent)
   return obj
 end
 
+local function hasTemplate(templates, wanted)
+  for template in tostring(templates or ""):gmatch("[^,%s]+") do
+    if template == wanted then return true end
+  end
+  return false
+end
+
 -- The client's CreateFrame.
-function Widgets.createFrame(client, kind, name, parent)
+function Widgets.createFrame(client, kind, name, parent, templates)
   local f = Widgets.region(client, kind, name, parent)
+  f._templates = templates
+  if client.features.backdropBuiltIn or hasTemplate(templates, "BackdropTemplate") then
+    for method, fn in pairs(backdrop) do rawset(f, method, fn) end
+  end
   client.frames[#client.frames + 1] = f
   return f
 end
