@@ -23,6 +23,10 @@ files["Zestwick"] = {
     "GetNumGuildMembers", "GetGuildRosterInfo", "IsInGuild", "GuildRoster", "C_GuildInfo",
     -- items and tooltips
     "GetInventoryItemLink", "GetInventoryItemID", "GetDetailedItemLevelInfo", "C_Item", "C_TooltipInfo", "Enum",
+    "GetItemInfo", "GetItemIconByID", "GetItemInfoInstant", "C_Container", "GetContainerNumSlots",
+    "GetContainerItemID",
+    -- the data addon's table
+    "ZestwickData",
     -- specialization and talents
     "GetSpecialization", "GetSpecializationInfo", "GetNumTalentTabs", "GetTalentTabInfo", "GetNumTalents",
     "GetTalentInfo", "C_ClassTalents", "C_Traits", "C_Spell", "GetSpellInfo",

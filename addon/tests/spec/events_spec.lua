@@ -92,12 +92,12 @@ describe("the login sequence", function()
     assert.equal(61, profile(game).level)
   end)
 
-  it("works on a client that restores saved data after the files ran", function()
+  it("works on a client that restores saved data before the files run", function()
     local game = newGame(function(f)
-      f.client.restoreAfterFiles = true
-      f.db = { settings = { minimapAngle = 90 }, acks = { a = 1 } }
+      f.client.restoreBeforeFiles = true
+      f.db = { settings = { minimapAngle = 90 }, acks = { a = 1718000000 } }
     end):login()
-    assert.same({ a = 1 }, game:db().acks)
+    assert.same({ a = 1718000000 }, game:db().acks)
     assert.equal(90, game:db().settings.minimapAngle)
     local x, y = game:frameNamed("ZestwickMinimapButton"):GetCenter()
     assert.near(1800, x, 0.001)

@@ -21,6 +21,7 @@ local SavedVariables = require("saved_variables")
 local UnitApi = require("unit_api")
 local TalentApi = require("talent_api")
 local ProfessionApi = require("profession_api")
+local ItemApi = require("item_api")
 local ClientEvents = require("client_events")
 
 local Client = {}
@@ -229,6 +230,7 @@ function Client:buildEnv()
   UnitApi.install(env, fixture, self)
   TalentApi.install(env, fixture)
   ProfessionApi.install(env, fixture, self)
+  ItemApi.install(env, fixture, self)
   if fixture.data then env.ZestwickData = deepCopy(fixture.data) end
   return env
 end
