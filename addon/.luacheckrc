@@ -9,13 +9,15 @@ files["Zestwick"] = {
     "ZestwickDB",
     "SLASH_ZESTWICK1", "SLASH_ZESTWICK2", "SlashCmdList",
     "Zestwick_OnCompartmentClick", "Zestwick_OnCompartmentEnter", "Zestwick_OnCompartmentLeave",
+    -- the client's list of frames Esc closes
+    "UISpecialFrames",
   },
   read_globals = {
     -- clock, timers, hooks, secret values
     "time", "date", "GetTime", "C_Timer", "hooksecurefunc", "issecretvalue",
     -- frames, fonts, tooltip, chat
     "CreateFrame", "CreateFont", "UIParent", "Minimap", "GameTooltip", "GetCursorPosition",
-    "DEFAULT_CHAT_FRAME", "ChatEdit_InsertLink", "ChatFrameUtil",
+    "DEFAULT_CHAT_FRAME", "ChatEdit_InsertLink", "ChatFrameUtil", "ReloadUI", "IsShiftKeyDown", "IsModifiedClick",
     -- unit, realm, group
     "UnitName", "UnitClass", "UnitRace", "UnitLevel", "GetRealmName", "GetNormalizedRealmName",
     "IsInRaid", "GetNumGroupMembers", "GetNumRaidMembers", "GetNumPartyMembers",

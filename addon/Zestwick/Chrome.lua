@@ -12,16 +12,8 @@ local function settings()
   return ns.getDb().settings
 end
 
--- Opens the main window, or says that this build has none yet.
+-- Opens the main window on `page` (nil: the last page).
 function ns.openPage(page)
-  if type(ns.openMain) ~= "function" then
-    if page then
-      ns.say(format("the %s page is not available in this version.", page))
-    else
-      ns.say("the window is not available in this version.")
-    end
-    return false
-  end
   ns.openMain(page)
   return true
 end

@@ -25,8 +25,6 @@ describe("the minimap button", function()
   it("toggles the main window on click", function()
     local g = game()
     local button = g:frameNamed("ZestwickMinimapButton")
-    button:Click()
-    assert.equal("|cffff9e1aZestwick:|r the window is not available in this version.", g.chat[#g.chat])
     local window = g.env.CreateFrame("Frame")
     window:Hide()
     g.ns.mainFrame = window

@@ -226,6 +226,11 @@ function Client:buildEnv()
     env.ChatFrameUtil = { InsertLink = function(link) return env.ChatEdit_InsertLink(link) end }
   end
   env.SlashCmdList = {}
+  -- Frames named here close when the player presses Esc.
+  env.UISpecialFrames = {}
+  env.ReloadUI = function() self.reloadRequested = true end
+  env.IsShiftKeyDown = function() return self.shiftDown == true end
+  env.IsModifiedClick = function(action) return action == "CHATLINK" and self.shiftDown == true end
 
   UnitApi.install(env, fixture, self)
   TalentApi.install(env, fixture)
@@ -361,6 +366,22 @@ function Client:levelUp(level)
   local player = self.fixture.player
   self:fire("PLAYER_LEVEL_UP", level, 0, 0, 1, 0, 0, 0, 0, 0)
   self:schedule(Client.FRAME, function() player.level = level end)
+end
+
+-- The player presses Esc: an edit box with focus gets it first, else the
+-- client hides the shown frames named in UISpecialFrames.
+function Client:pressEscape()
+  for _, w in ipairs(self.widgets) do
+    if w._focus then
+      local handler = w._scripts.OnEscapePressed
+      if handler then handler(w) end
+      return
+    end
+  end
+  for _, name in ipairs(self.env.UISpecialFrames) do
+    local frame = self.env[name]
+    if frame and frame:IsShown() then frame:Hide() end
+  end
 end
 
 -- Runs the OnUpdate scripts of visible frames once.

@@ -1,8 +1,8 @@
 -- The stand-in client's frame toolkit: frames, buttons, edit boxes, scroll
 -- frames, textures, font strings and font objects. Each widget keeps the state
 -- the tests look at (shown, points, size, text, scripts, registered events);
--- calling a method the toolkit does not know raises an error, so the addon
--- cannot rely on a widget method that the client does not have. Templates
+-- calling a method the toolkit does not have fails, so the addon cannot rely
+-- on a widget method that the client lacks. Templates
 -- given to CreateFrame add their methods: the backdrop methods exist only on
 -- frames made with "BackdropTemplate" unless the modelled client still builds
 -- them into every frame (fixture.client.backdropBuiltIn).
@@ -49,9 +49,16 @@ end
 function region:SetAllPoints(target)
   self._points = { { point = "ALL", relativeTo = target or self._parent, x = 0, y = 0 } }
 end
-function region:SetSize(w, h) self._width, self._height = w, h end
-function region:SetWidth(w) self._width = w end
-function region:SetHeight(h) self._height = h end
+-- A frame's OnSizeChanged runs when its size really changes.
+local function resized(self, w, h)
+  local changed = w ~= self._width or h ~= self._height
+  self._width, self._height = w, h
+  local handler = changed and self._scripts and self._scripts.OnSizeChanged
+  if handler then handler(self, w, h) end
+end
+function region:SetSize(w, h) resized(self, w, h) end
+function region:SetWidth(w) resized(self, w, self._height) end
+function region:SetHeight(h) resized(self, self._width, h) end
 function region:GetWidth() return self._width or 0 end
 function region:GetHeight() return self._height or 0 end
 function region:GetSize() return self:GetWidth(), self:GetHeight() end
@@ -147,12 +154,40 @@ end
 
 -- Edit boxes.
 local editBox = setmetatable({}, { __index = frame })
-function editBox:SetText(text) self._text = text end
+-- Text longer than the letter limit is cut, as the game's edit box does.
+function editBox:SetText(text)
+  text = tostring(text or "")
+  if self._maxLetters and self._maxLetters > 0 then
+    local letters, cut = 0, #text
+    for position in text:gmatch("()[^\128-\191]") do
+      letters = letters + 1
+      if letters > self._maxLetters then
+        cut = position - 1
+        break
+      end
+    end
+    text = text:sub(1, cut)
+  end
+  self._text = text
+end
 function editBox:GetText() return self._text or "" end
-function editBox:SetFocus() self._focus = true end
-function editBox:ClearFocus() self._focus = false end
+function editBox:SetMaxLetters(n) self._maxLetters = n end
+function editBox:GetMaxLetters() return self._maxLetters or 0 end
+function editBox:SetFocus()
+  for _, w in ipairs(self._client.widgets) do
+    if w ~= self and w._focus then w:ClearFocus() end
+  end
+  local had = self._focus
+  self._focus = true
+  if not had and self._scripts.OnEditFocusGained then self._scripts.OnEditFocusGained(self) end
+end
+function editBox:ClearFocus()
+  local had = self._focus
+  self._focus = false
+  if had and self._scripts.OnEditFocusLost then self._scripts.OnEditFocusLost(self) end
+end
 function editBox:HasFocus() return self._focus == true end
-for _, name in ipairs({ "SetAutoFocus", "SetMaxLetters", "SetFontObject", "SetTextInsets", "HighlightText",
+for _, name in ipairs({ "SetAutoFocus", "SetFontObject", "SetTextInsets", "HighlightText",
   "SetMultiLine", "SetNumeric", "SetJustifyH", "SetTextColor", "SetCursorPosition" }) do
   editBox[name] = noop
 end
@@ -163,7 +198,10 @@ function scrollFrame:SetScrollChild(child) self._scrollChild = child end
 function scrollFrame:GetScrollChild() return self._scrollChild end
 function scrollFrame:SetVerticalScroll(v) self._scroll = v end
 function scrollFrame:GetVerticalScroll() return self._scroll or 0 end
-function scrollFrame:GetVerticalScrollRange() return 0 end
+function scrollFrame:GetVerticalScrollRange()
+  local child = self._scrollChild
+  return math.max(0, (child and child:GetHeight() or 0) - self:GetHeight())
+end
 
 -- Textures.
 local texture = setmetatable({}, { __index = region })
@@ -234,18 +272,11 @@ local METHODS = {
   Slider = frame, Cooldown = frame, Model = frame,
 }
 
-local function strict(methods, kind)
-  return {
-    __index = function(_, key)
-      local m = methods[key]
-      if m == nil and not tostring(key):find("^_") then error(kind .. " has no method " .. tostring(key), 2) end
-      return m
-    end,
-  }
-end
-
+-- A widget is a table whose methods come from its kind, as in the game:
+-- reading a field nobody set answers nil, and calling a method the kind does
+-- not have fails with "attempt to call method".
 local METATABLES = {}
-for kind, methods in pairs(METHODS) do METATABLES[kind] = strict(methods, kind) end
+for kind, methods in pairs(METHODS) do METATABLES[kind] = { __index = methods } end
 
 -- A region of the given kind, recorded by the client.
 function Widgets.region(client, kind, name, parent)
