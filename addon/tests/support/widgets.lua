@@ -187,7 +187,12 @@ function editBox:ClearFocus()
   if had and self._scripts.OnEditFocusLost then self._scripts.OnEditFocusLost(self) end
 end
 function editBox:HasFocus() return self._focus == true end
-for _, name in ipairs({ "SetAutoFocus", "SetFontObject", "SetTextInsets", "HighlightText",
+-- The selection: the whole text unless a range is given.
+function editBox:HighlightText(from, to)
+  self._highlight = { from or 0, to or #(self._text or "") }
+end
+function editBox:GetHighlight() return self._highlight end
+for _, name in ipairs({ "SetAutoFocus", "SetFontObject", "SetTextInsets",
   "SetMultiLine", "SetNumeric", "SetJustifyH", "SetTextColor", "SetCursorPosition" }) do
   editBox[name] = noop
 end
