@@ -169,6 +169,14 @@ function editBox:SetText(text)
     text = text:sub(1, cut)
   end
   self._text = text
+  if self._scripts.OnTextChanged then self._scripts.OnTextChanged(self, false) end
+end
+-- The player types `text` into the box: it takes focus and its
+-- OnTextChanged runs with userInput true.
+function editBox:Type(text)
+  self:SetFocus()
+  self._text = (self._text or "") .. text
+  if self._scripts.OnTextChanged then self._scripts.OnTextChanged(self, true) end
 end
 function editBox:GetText() return self._text or "" end
 function editBox:SetMaxLetters(n) self._maxLetters = n end
