@@ -20,7 +20,9 @@ files["Zestwick"] = {
     "DEFAULT_CHAT_FRAME", "ChatEdit_InsertLink", "ChatFrameUtil", "ReloadUI", "IsShiftKeyDown", "IsModifiedClick",
     -- unit, realm, group
     "UnitName", "UnitClass", "UnitRace", "UnitLevel", "GetRealmName", "GetNormalizedRealmName",
-    "IsInRaid", "GetNumGroupMembers", "GetNumRaidMembers", "GetNumPartyMembers",
+    "IsInRaid", "GetNumGroupMembers", "GetNumRaidMembers", "GetNumPartyMembers", "GetRaidRosterInfo",
+    "UnitIsGroupLeader", "UnitIsGroupAssistant", "C_PartyInfo", "InviteUnit", "ConvertToRaid", "SetRaidSubgroup",
+    "SwapRaidSubgroup", "DoReadyCheck", "InCombatLockdown",
     -- guild
     "GetNumGuildMembers", "GetGuildRosterInfo", "IsInGuild", "GuildRoster", "C_GuildInfo",
     -- items and tooltips

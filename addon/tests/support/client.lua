@@ -22,6 +22,7 @@ local UnitApi = require("unit_api")
 local TalentApi = require("talent_api")
 local ProfessionApi = require("profession_api")
 local ItemApi = require("item_api")
+local RaidRosterApi = require("raid_roster_api")
 local ClientEvents = require("client_events")
 
 local Client = {}
@@ -236,6 +237,7 @@ function Client:buildEnv()
   TalentApi.install(env, fixture)
   ProfessionApi.install(env, fixture, self)
   ItemApi.install(env, fixture, self)
+  if fixture.group and fixture.group.members then RaidRosterApi.install(env, fixture, self) end
   if fixture.data then env.ZestwickData = deepCopy(fixture.data) end
   return env
 end
