@@ -159,3 +159,25 @@ describe("the raid history page", function()
     end
   end)
 end)
+
+describe("item data arriving late", function()
+  it("redraws the open best-in-slot page once per burst of item answers", function()
+    local game = loggedIn({ { id = "b", kind = "BIS", payload = { character = "ann", entries = {
+      { itemId = 30001 }, { itemId = 30002 }, { itemId = 30003 } } } } }, function(f)
+      f.items = {}
+      for i = 1, 3 do f.items[30000 + i] = { name = "Late " .. i, quality = 4, cached = false } end
+    end)
+    game:slash("/zw bis")
+    local row = game.ns.pages.bis.list.pools.item[1]
+    assert.equal("ffffff", game.ns.qualityHex(30001))
+    local original, redraws = game.ns.refreshers.bis, 0
+    game.ns.refreshers.bis = function(page)
+      redraws = redraws + 1
+      return original(page)
+    end
+    game:advance(1)
+    assert.equal(1, redraws)
+    assert.same({ 0xa3 / 255, 0x35 / 255, 0xee / 255 }, { row.name._textColor[1], row.name._textColor[2],
+      row.name._textColor[3] })
+  end)
+end)
