@@ -232,3 +232,52 @@ describe("the note editor", function()
     assert.equal(400, #editor.input:GetText())
   end)
 end)
+
+describe("chips and tabs", function()
+  it("wrap chips within the width, keep them at least 40 wide, and hide without items", function()
+    local _, ns = opened()
+    local bar = ns.pages.log.body
+    local chipsBar = ns.UI.rowFrame(bar, 200, 10)
+    local clicked
+    local items = {}
+    for i = 1, 6 do items[i] = { label = ("X"):rep(i), key = i, active = i == 2 } end
+    local height = ns.layoutChips(chipsBar, items, 200, function(key) clicked = key end)
+    assert.is_true(height > 24)
+    for _, chip in ipairs(chipsBar.chips) do
+      assert.is_true(chip:GetWidth() >= 40)
+      local _, _, _, x = chip:GetPoint(1)
+      assert.is_true(x + chip:GetWidth() <= 200 or x == 0)
+    end
+    assert.is_true(chipsBar.chips[2].active)
+    chipsBar.chips[3]:Click()
+    assert.equal(3, clicked)
+    assert.equal(0, ns.layoutChips(chipsBar, {}, 200))
+    assert.is_false(chipsBar:IsShown())
+  end)
+
+  it("underline only the active tab", function()
+    local _, ns = opened()
+    local bar = ns.UI.rowFrame(ns.pages.log.body, 300, 28)
+    assert.equal(28, ns.layoutTabs(bar, { { label = "One", active = false }, { label = "Two", active = true } },
+      function() end))
+    assert.same({ false, true }, { bar.tabs[1].underline:IsShown(), bar.tabs[2].underline:IsShown() })
+  end)
+end)
+
+describe("the status page", function()
+  it("says what the data file delivered and what waits for the companion", function()
+    local game = Games.loggedIn(function(f)
+      f.data = { receivedAt = 1718000000, items = { { id = "c", kind = "CATALOG", payload = { raids = { { name = "MC" } } } },
+        { id = "b", kind = "BIS", payload = {} } } }
+    end)
+    game:advance(1)
+    game:slash("/zw status")
+    local texts = {}
+    for _, row in ipairs(game.ns.statusRows()) do texts[#texts + 1] = row.text end
+    local all = table.concat(texts, "\n")
+    assert.truthy(all:find("0 raid plan(s), 1 best-in-slot list(s), 0 wishlist snapshot(s)", 1, true))
+    assert.truthy(all:find("Loot catalog loaded.", 1, true))
+    assert.truthy(all:find("Guild roster: 3 members, captured just now.", 1, true))
+    assert.equal("|cffff9e1aZestwick|r v0.18.2  ·  2 inbox  ·  protocol 1  ·  synced just now", game.chat[#game.chat])
+  end)
+end)
