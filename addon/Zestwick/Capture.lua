@@ -887,7 +887,7 @@ local function requestGuildRoster()
 end
 
 local GUILD_WAIT = 5
-local guildWaiting
+local guildWaiters = {}
 
 -- Captures the guild roster now if the client has it, else asks for it and
 -- captures when it arrives (or after GUILD_WAIT seconds at the latest).
@@ -897,21 +897,23 @@ function ns.captureGuildWhenReady(done)
   if count or (type(IsInGuild) == "function" and not try(IsInGuild)) or not requestGuildRoster() then
     return done(count)
   end
-  local waiting = { done = done }
-  guildWaiting = waiting
+  guildWaiters[#guildWaiters + 1] = done
   if type(C_Timer) == "table" and type(C_Timer.After) == "function" then
     C_Timer.After(GUILD_WAIT, function()
-      if guildWaiting == waiting then ns.guildRosterArrived() end
+      for _, waiting in ipairs(guildWaiters) do
+        if waiting == done then return ns.guildRosterArrived() end
+      end
     end)
   end
 end
 
--- GUILD_ROSTER_UPDATE: finishes a capture that waits for the roster.
+-- GUILD_ROSTER_UPDATE: finishes every capture that waits for the roster.
 function ns.guildRosterArrived()
-  local waiting = guildWaiting
-  if not waiting then return end
-  guildWaiting = nil
-  waiting.done(ns.captureGuild())
+  if #guildWaiters == 0 then return end
+  local waiters = guildWaiters
+  guildWaiters = {}
+  local count = ns.captureGuild()
+  for _, done in ipairs(waiters) do done(count) end
 end
 
 function ns.captureGuild()

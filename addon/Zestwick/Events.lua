@@ -296,8 +296,7 @@ for _, event in ipairs({ "PLAYER_TALENT_UPDATE", "CHARACTER_POINTS_CHANGED", "SK
 end
 
 -- Every registration is protected: an event this client does not know must
--- not stop the addon from loading. PLAYER_ENTERING_WORLD, the equipment,
--- level, roster and combat events are the first registered.
+-- not stop the addon from loading.
 for event in pairs(handlers) do
   pcall(loader.RegisterEvent, loader, event)
 end

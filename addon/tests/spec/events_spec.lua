@@ -400,3 +400,26 @@ describe("captures as the game's events arrive", function()
     assert.equal(2, count(game:logTexts(), "loaded v0.18.2 | inbox empty"))
   end)
 end)
+
+describe("waiting for the guild roster", function()
+  it("answers both the login and a /zw guild typed before the roster arrived", function()
+    local game = newGame():login()
+    game:slash("/zw guild")
+    game:advance(1)
+    local said = 0
+    for _, line in ipairs(game.chat) do
+      if line:find("guild roster captured (3 members)", 1, true) then said = said + 1 end
+    end
+    assert.equal(2, said)
+  end)
+
+  it("gives up after five seconds when the roster never arrives", function()
+    local game = newGame(function(f) f.db = { guild = { at = 1718000000, members = {} } } end):login()
+    game.env.C_GuildInfo.GuildRoster = function() end
+    game:slash("/zw guild")
+    game:advance(4.9)
+    assert.is_false(game:said("no guild roster available."))
+    game:advance(0.2)
+    assert.is_true(game:said("no guild roster available."))
+  end)
+end)
