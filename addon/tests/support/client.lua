@@ -6,15 +6,19 @@
 -- ADDON_LOADED, as the game does), events fired in the game's order with the
 -- game's arguments, registration refused for events the modelled client does
 -- not know, data that arrives only when asked for and a moment later (the
--- guild roster), timers driven by a fake clock, and ZestwickDB written back as
--- a SavedVariables file on logout.
+-- guild roster, item data, invitations), timers driven by a fake clock, and
+-- ZestwickDB written back as a SavedVariables file on logout.
 --
 --   local Client = require("client")
 --   local game = Client.new(fixture)   -- fixture fields: see fixtures.lua
 --   game:login()                       -- load the addon, PLAYER_LOGIN, first PLAYER_ENTERING_WORLD
 --   game:slash("/zw guild")
 --   game:advance(10)                   -- run the timers due in the next 10 seconds
+--   game:update(0.016)                 -- one frame: OnUpdate of visible frames
+--   game:levelUp(61)                   -- PLAYER_LEVEL_UP, the level changing a frame later
+--   game:pressEscape()                 -- Esc: a focused edit box, else the frames Esc closes
 --   local text = game:logout()         -- the SavedVariables file text
+--   game = game:reload()               -- "/reload": a new client loading that text
 local Widgets = require("widgets")
 local Secrets = require("secrets")
 local SavedVariables = require("saved_variables")
