@@ -128,11 +128,13 @@ function TestRaid.nextBoss()
   end
   test.index = test.index + 1
   local boss = test.bosses[test.index]
-  local pool = itemsOf(boss)
-  if #pool == 0 then pool = { unpack(test.trash) } end
-  local at, window = number(try(time), 0), {}
+  local items = itemsOf(boss)
+  if #items == 0 then items = test.trash end
+  local at, window, pool = number(try(time), 0), {}, {}
   local hex = format("%04x", random(0, 65535))
-  for k = 1, math.min(random(2, 3), #pool) do
+  -- Items are drawn without repeats until the boss's list runs out.
+  for k = 1, #items > 0 and random(2, 3) or 0 do
+    if #pool == 0 then pool = { unpack(items) } end
     local item = table.remove(pool, random(1, #pool))
     local drop = {
       dropId = format("t%d%s%d", at, hex, k - 1), at = at, itemId = number(item.itemId),
