@@ -364,3 +364,36 @@ describe("the master looter", function()
     end)
   end
 end)
+
+describe("group loot", function()
+  it("names the council's first candidate when an item on the list is rolled for", function()
+    local world = RaidNight.world({ masterLooter = false })
+    local c = RaidNight.clients(world, { "Ann", "Bo" })
+    world:groupLoot(16800)
+    world:groupLoot(16805)
+    world:advance(1)
+    for _, name in ipairs({ "Ann", "Bo" }) do
+      local lines = {}
+      for _, line in ipairs(c[name].chat) do
+        if line:find("council for", 1, true) then lines[#lines + 1] = line end
+      end
+      assert.same({ "|cffff9e1aZestwick:|r council for |cffa335ee|Hitem:16800|h[Arcanist Boots]|h|r: Cy (BIS)" }, lines)
+    end
+  end)
+end)
+
+describe("announcements", function()
+  it("are cut to 255 bytes and go to the raid warning only for leaders and assistants", function()
+    local world = RaidNight.world()
+    local c = RaidNight.clients(world, { "Ann", "Cy" })
+    c.Ann.ns.Loot.announce(("x"):rep(300))
+    c.Cy.ns.Loot.announce("from a member")
+    world:advance(1)
+    assert.equal(255, #world.chat[1].text)
+    assert.same({ "RAID_WARNING", "RAID" }, { world.chat[1].channel, world.chat[2].channel })
+    local party = RaidNight.world({ raid = false })
+    local ann = party:join("Ann")
+    ann.ns.Loot.announce("in a party")
+    assert.equal("PARTY", party.chat[1].channel)
+  end)
+end)

@@ -141,13 +141,13 @@ describe("loot seen in chat", function()
   end)
 
   it("turns format strings into anchored patterns", function()
-    local cases = {
+    local formats = {
       { "%s receives loot: %s.", "^(.+) receives loot: (.+)%.$" },
       { "%s rolls %d (%d-%d)", "^(.+) rolls (%d+) %((%d+)%-(%d+)%)$" },
       { "100%% [%s]", "^100%% %[(.+)%]$" },
     }
     local ns = RaidNight.world():join("Ann").ns
-    for _, case in ipairs(cases) do assert.equal(case[2], ns.formatPattern(case[1]), case[1]) end
+    for _, case in ipairs(formats) do assert.equal(case[2], ns.formatPattern(case[1]), case[1]) end
   end)
 end)
 

@@ -163,6 +163,14 @@ function World:roll(name, value, low, high)
   self:broadcast("CHAT_MSG_SYSTEM", self.formats.RANDOM_ROLL_RESULT:format(name, value, low or 1, high or 100))
 end
 
+-- Group loot: the item is put up for need and greed rolls on every client.
+function World:groupLoot(itemId)
+  self.lootRolls = self.lootRolls or {}
+  self.lootRolls[#self.lootRolls + 1] = itemId
+  self:broadcast("START_LOOT_ROLL", #self.lootRolls, 60000)
+  return #self.lootRolls
+end
+
 -- A loot line as every client prints it when `name` receives `itemId`.
 function World:receivesLoot(name, itemId)
   local link = self:link(itemId)
@@ -262,6 +270,11 @@ function World:install(env, client, me)
     local info = world.items[itemId]
     if not info or info.uncached then return nil end
     return info.name, world:link(itemId), info.quality, 60, 60, "Armor", "Cloth", 1, "INVTYPE_HEAD"
+  end
+
+  env.GetLootRollItemLink = function(rollId)
+    local itemId = world.lootRolls and world.lootRolls[rollId]
+    return itemId and world:link(itemId) or nil
   end
 
   -- The loot window of this client.
