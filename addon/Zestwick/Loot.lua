@@ -55,21 +55,43 @@ Loot.showPage = showLootPage
 -- Rules and council from the inbox
 ---------------------------------------------------------------------------
 
--- Inbox items of a kind with a table payload, in inbox order.
-local function inboxItems(kind)
-  if type(ns.inboxItems) == "function" then return ns.inboxItems(kind) or {} end
-  local inbox = ns.getDb().inbox
-  local found = {}
-  for _, item in ipairs(type(inbox) == "table" and type(inbox.items) == "table" and inbox.items or {}) do
-    if type(item) == "table" and item.kind == kind and type(item.payload) == "table" then
-      found[#found + 1] = item
+-- The inbox lookups of the synced-data file; these stand-ins serve only a
+-- build without that file.
+if type(ns.newestItem) ~= "function" then
+  local function inboxItems(kind)
+    local inbox, found = ns.getDb().inbox, {}
+    for _, item in ipairs(type(inbox) == "table" and type(inbox.items) == "table" and inbox.items or {}) do
+      if type(item) == "table" and item.kind == kind and type(item.payload) == "table" then
+        found[#found + 1] = item
+      end
+    end
+    return found
+  end
+  function ns.newestItem(kind)
+    local newest
+    for _, item in ipairs(inboxItems(kind)) do
+      if not newest or number(item.receivedAt, 0) > number(newest.receivedAt, 0) then newest = item end
+    end
+    local items = newest and ns.getDb().inbox.items or {}
+    for i = #items, 1, -1 do
+      if type(items[i]) == "table" and items[i].kind == kind and items[i] ~= newest then tremove(items, i) end
+    end
+    return newest
+  end
+  function ns.firstItem(kind, accept)
+    for _, item in ipairs(inboxItems(kind)) do
+      if not accept or accept(item.payload) then return item end
     end
   end
-  return found
+  function ns.catalogRaids()
+    local item = ns.firstItem("CATALOG", function(p) return type(p.raids) == "table" and #p.raids > 0 end)
+    return item and item.payload.raids or {}
+  end
 end
 
 function Loot.rules()
-  local payload = (inboxItems("LOOT_RULES")[1] or {}).payload or {}
+  local item = ns.firstItem("LOOT_RULES")
+  local payload = item and item.payload or {}
   return {
     disenchanter = ns.trim(payload.disenchanter), banker = ns.trim(payload.banker),
     autoDisenchant = payload.autoDisenchant == true,
@@ -77,28 +99,11 @@ function Loot.rules()
   }
 end
 
--- The newest "COUNCIL" payload; older ones leave the inbox.
-local function newestCouncil()
-  local items = inboxItems("COUNCIL")
-  local newest
-  for _, item in ipairs(items) do
-    if not newest or number(item.receivedAt, 0) > number(newest.receivedAt, 0) then newest = item end
-  end
-  if not newest then return nil end
-  local inbox = ns.getDb().inbox
-  if #items > 1 and type(inbox) == "table" and type(inbox.items) == "table" then
-    for i = #inbox.items, 1, -1 do
-      local item = inbox.items[i]
-      if type(item) == "table" and item.kind == "COUNCIL" and item ~= newest then tremove(inbox.items, i) end
-    end
-  end
-  return newest.payload
-end
-
 -- The council's list: { event, items }, from the pretend raid while one runs.
 function Loot.council()
   if Loot.test then return { event = { title = "Test raid" }, items = Loot.test.council } end
-  local payload = newestCouncil()
+  local newest = ns.newestItem("COUNCIL")
+  local payload = newest and newest.payload
   if type(payload) ~= "table" then return { items = {} } end
   local items = {}
   for _, item in ipairs(type(payload.items) == "table" and payload.items or {}) do

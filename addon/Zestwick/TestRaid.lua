@@ -27,20 +27,9 @@ local function isTrash(boss)
   return type(boss) == "table" and type(boss.name) == "string" and lower(boss.name) == "trash"
 end
 
-local function catalogRaids()
-  if type(ns.catalogRaids) == "function" then return ns.catalogRaids() or {} end
-  local inbox = ns.getDb().inbox
-  for _, item in ipairs(type(inbox) == "table" and type(inbox.items) == "table" and inbox.items or {}) do
-    local raids = type(item) == "table" and item.kind == "CATALOG" and type(item.payload) == "table"
-      and item.payload.raids
-    if type(raids) == "table" and #raids > 0 then return raids end
-  end
-  return {}
-end
-
 local function findInstance(query)
   local needle = lower(query)
-  for _, raid in ipairs(catalogRaids()) do
+  for _, raid in ipairs(ns.catalogRaids() or {}) do
     if type(raid) == "table" and type(raid.name) == "string" and lower(raid.name):find(needle, 1, true) then
       return raid
     end

@@ -16,6 +16,7 @@ local function officer(change)
     if change then change(f) end
   end)
   world:join("Bo")
+  world:advance(1)
   return world, ann
 end
 

@@ -226,8 +226,8 @@ function Client:buildEnv()
   UnitApi.install(env, fixture)
   TalentApi.install(env, fixture)
   ProfessionApi.install(env, fixture)
-  for _, install in ipairs(fixture.installers or {}) do install(env, fixture, self) end
   if fixture.data then env.ZestwickData = deepCopy(fixture.data) end
+  for _, install in ipairs(fixture.installers or {}) do install(env, fixture, self) end
   return env
 end
 

@@ -63,12 +63,14 @@ function RaidNight.world(options)
   return World.new(settings)
 end
 
--- Every raider's client joined and past the login, each with the inbox.
+-- Every raider's client joined, each with the inbox, a second after login.
 function RaidNight.clients(world, names)
   local clients = {}
   for _, name in ipairs(names or { "Ann", "Bo", "Cy", "Di" }) do
     clients[name] = world:join(name, function(f) f.db = { inbox = RaidNight.inbox() } end)
   end
+  -- The moment after login in which the server's answers arrive.
+  world:advance(1)
   return clients
 end
 
