@@ -19,6 +19,13 @@ local function itemIds(drops)
   return ids
 end
 
+-- The id of the first drop of the Arcanist Boots.
+local function bootsId(client)
+  for _, drop in ipairs(dropsOf(client)) do
+    if drop.itemId == 16800 then return drop.dropId end
+  end
+end
+
 local function kinds(world)
   local list = {}
   for i, m in ipairs(world:messages(PREFIX)) do list[i] = m.message:match("^[^\t]*") end
@@ -135,12 +142,6 @@ describe("awards", function()
     c = RaidNight.clients(world)
   end)
 
-  local function bootsId(client)
-    for _, drop in ipairs(dropsOf(client)) do
-      if drop.itemId == 16800 then return drop.dropId end
-    end
-  end
-
   it("hand the item out by master loot, tell the raid and the addons, and record the council award", function()
     lootLucifron(world, c)
     local id = bootsId(c.Ann)
@@ -244,7 +245,7 @@ describe("free rolls", function()
     c = RaidNight.clients(world)
     lootLucifron(world, c)
     Loot = c.Ann.ns.Loot
-    id = dropsOf(c.Ann)[1].dropId
+    id = bootsId(c.Ann)
   end)
 
   it("count each player's first 1-100 roll and give ties to the earlier roller", function()
