@@ -42,8 +42,13 @@ local function sameName(a, b)
   return type(a) == "string" and type(b) == "string" and lower(a) == lower(b)
 end
 
+-- Redraws the loot page when the window is showing it.
 function ns.refreshLoot()
-  if type(ns.refreshLootPage) == "function" then pcall(ns.refreshLootPage) end
+  local frame = ns.mainFrame
+  if type(frame) ~= "table" or frame.activePage ~= "council" or type(ns.refreshActivePage) ~= "function" then
+    return
+  end
+  if try(frame.IsShown, frame) then pcall(ns.refreshActivePage) end
 end
 
 local function showLootPage()
@@ -319,27 +324,26 @@ function Loot.onLootOpened()
   if Loot.test then return end
   local slots = readWindow(Loot.rules().minQuality)
   Loot.window = slots
-  if #slots == 0 or not Loot.isMasterLooter() then
-    ns.refreshLoot()
-    return
-  end
-  local drops, claimed, onCouncil = Loot.all(), {}, false
+  local master, onCouncil = Loot.isMasterLooter(), false
+  local drops, claimed = Loot.all(), {}
   for _, entry in ipairs(slots) do
-    local drop = reusableDrop(entry, claimed)
-    if not drop then
-      local at = now()
-      drop = {
-        dropId = newDropId(at), at = at, itemId = entry.itemId, itemName = entry.name,
-        quality = entry.quality, boss = ns.recentBoss(), source = entry.source,
-      }
-      drops[drop.dropId] = drop
-      ns.lootComms.drop(drop)
-    end
-    claimed[drop.dropId] = true
-    entry.dropId = drop.dropId
     if Loot.councilFor(entry.itemId) then onCouncil = true end
+    if master then
+      local drop = reusableDrop(entry, claimed)
+      if not drop then
+        local at = now()
+        drop = {
+          dropId = newDropId(at), at = at, itemId = entry.itemId, itemName = entry.name,
+          quality = entry.quality, boss = ns.recentBoss(), source = entry.source,
+        }
+        drops[drop.dropId] = drop
+        ns.lootComms.drop(drop)
+      end
+      claimed[drop.dropId] = true
+      entry.dropId = drop.dropId
+    end
   end
-  if Loot.isMasterLooter() or onCouncil then showLootPage() end
+  if #slots > 0 and (master or onCouncil) then showLootPage() end
   ns.refreshLoot()
 end
 

@@ -110,3 +110,24 @@ describe("sending", function()
     assert.same({}, c.Ann.ns.Comms.queue)
   end)
 end)
+
+describe("the loot page", function()
+  it("is redrawn by a received message that changed something, while it shows", function()
+    local cases = {
+      { "a new drop, page showing", "Ann", "council", true, 1 },
+      { "a drop from a raider who is not master looter", "Bo", "council", true, 0 },
+      { "another page showing", "Ann", "wishlist", true, 0 },
+      { "the window hidden", "Ann", "council", false, 0 },
+    }
+    for _, case in ipairs(cases) do
+      local world = RaidNight.world()
+      local c = RaidNight.clients(world, { "Ann", "Bo", "Cy" })
+      local ns, redraws = c.Cy.ns, 0
+      ns.mainFrame = { activePage = case[3], IsShown = function() return case[4] end }
+      ns.refreshActivePage = function() redraws = redraws + 1 end
+      c[case[2]].env.C_ChatInfo.SendAddonMessage(PREFIX, "D\td1\t1718000000\t16800\t4\tLucifron\tBoots", "RAID")
+      world:advance(1)
+      assert.equal(case[5], redraws, case[1])
+    end
+  end)
+end)

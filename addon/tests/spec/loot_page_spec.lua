@@ -26,6 +26,23 @@ local function labels(view)
 end
 
 describe("the loot page", function()
+  it("opens itself on loot for the master looter, and for anyone on a council item", function()
+    local cases = {
+      { "master looter, any epic", "Ann", { 16805 }, { "council" } },
+      { "raider, council item", "Bo", { 16800 }, { "council" } },
+      { "raider, other item", "Bo", { 16805 }, {} },
+      { "master looter, only green loot", "Ann", { 18264 }, {} },
+    }
+    for _, case in ipairs(cases) do
+      local world = RaidNight.world()
+      local c = RaidNight.clients(world, { "Ann", "Bo" })
+      local opened = {}
+      c[case[2]].ns.openMain = function(page) opened[#opened + 1] = page end
+      world:openCorpse(c[case[2]], RaidNight.corpse("Creature-1", case[3]))
+      assert.same(case[4], opened, case[1])
+    end
+  end)
+
   it("shows the empty state without loot or council", function()
     local world = RaidNight.world({ masterLooter = false })
     local ann = world:join("Ann")
