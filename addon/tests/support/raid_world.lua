@@ -2,8 +2,9 @@
 -- server. What one client sends reaches the others (and, as in the game,
 -- itself) a moment later as events: addon messages as CHAT_MSG_ADDON, group
 -- chat as CHAT_MSG_RAID / _RAID_WARNING / _PARTY, rolls as CHAT_MSG_SYSTEM
--- lines, loot handed out as LOOT_SLOT_CLEARED on the looter's client and a
--- CHAT_MSG_LOOT line for everyone, built from the client's format strings.
+-- lines, loot handed out as LOOT_SLOT_CLEARED on the looter's client (and
+-- LOOT_CLOSED once the corpse is empty) and a CHAT_MSG_LOOT line for
+-- everyone, built from the client's format strings.
 --
 --   local World = require("raid_world")
 --   local world = World.new({ members = { { name = "Ann", rank = 2 }, { name = "Bo" } }, masterLooter = "Ann" })
@@ -150,6 +151,7 @@ function World:openCorpse(client, corpse)
     if itemId then slots[#slots + 1] = { itemId = itemId, corpse = corpse } end
   end
   client.loot = { corpse = corpse, slots = slots }
+  client:fire("LOOT_READY", false)
   client:fire("LOOT_OPENED", false, false)
 end
 
@@ -320,7 +322,18 @@ function World:install(env, client, me)
     end
     world.given = world.given or {}
     world.given[#world.given + 1] = { itemId = s.itemId, winner = winner }
-    world:later(client, function() client:fire("LOOT_SLOT_CLEARED", i) end)
+    -- The slot empties; a window with nothing left closes itself.
+    local window = client.loot
+    world:later(client, function()
+      client:fire("LOOT_SLOT_CLEARED", i)
+      for _, other in ipairs(window.slots) do
+        if not other.cleared then return end
+      end
+      if client.loot == window then
+        client.loot = nil
+        client:fire("LOOT_CLOSED")
+      end
+    end)
     world:receivesLoot(winner, s.itemId)
   end
 
