@@ -145,6 +145,40 @@ function LootPage.view()
   return view
 end
 
+-- The page's list as row descriptions for the window's list renderer: the
+-- shared "section", "text" and "empty" kinds and the page's own "lootDrop",
+-- "lootCandidate", "lootOther", "lootAwarded" and "lootCouncil".
+function LootPage.rows(view)
+  view = view or LootPage.view()
+  local rows = {}
+  local function add(row) rows[#rows + 1] = row end
+  if view.rolling then add({ kind = "text", text = view.rolling, color = "E4B83C" }) end
+  if view.empty then
+    add({ kind = "empty", title = view.empty,
+      hint = "Drops show here when the master looter opens a corpse. /zw test runs a pretend raid." })
+    return rows
+  end
+  if #view.open.rows > 0 then
+    add({ kind = "section", text = view.open.title, meta = tostring(#view.open.rows) })
+    for _, drop in ipairs(view.open.rows) do
+      add({ kind = "lootDrop", drop = drop })
+      for _, candidate in ipairs(drop.candidates) do
+        add({ kind = "lootCandidate", dropId = drop.dropId, candidate = candidate })
+      end
+      if drop.someoneElse then add({ kind = "lootOther", dropId = drop.dropId, label = drop.someoneElse }) end
+    end
+  end
+  if #view.handedOut.rows > 0 then
+    add({ kind = "section", text = view.handedOut.title, meta = tostring(#view.handedOut.rows) })
+    for _, handed in ipairs(view.handedOut.rows) do add({ kind = "lootAwarded", award = handed }) end
+  end
+  if #view.council.rows > 0 then
+    add({ kind = "section", text = view.council.title, meta = tostring(#view.council.rows) })
+    for _, item in ipairs(view.council.rows) do add({ kind = "lootCouncil", item = item }) end
+  end
+  return rows
+end
+
 -- The row buttons: "DE", "Bank", "Roll", a candidate's "Award" and "+1",
 -- and "Undo".
 function LootPage.press(button, dropId, name)

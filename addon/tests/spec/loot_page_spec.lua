@@ -195,3 +195,33 @@ describe("the loot page", function()
     assert.equal("Master looter: Ann", ann.ns.LootPage.view().header)
   end)
 end)
+
+describe("the loot page's list", function()
+  local function kinds(rows)
+    local list = {}
+    for i, r in ipairs(rows) do list[i] = r.kind end
+    return list
+  end
+
+  it("lists open loot with its candidates, then what was handed out, then the council", function()
+    local world, c = night()
+    local page = c.Ann.ns.LootPage
+    local boots = row(page.view(), BOOTS)
+    page.press("Award", boots.dropId, "Cy")
+    page.press("Roll", row(page.view(), "|cffa335ee|Hitem:16805|h[Felheart Gloves]|h|r").dropId)
+    world:advance(1)
+    local rows = page.rows()
+    assert.same({ "text", "section", "lootDrop", "lootOther", "section", "lootAwarded", "section", "lootCouncil",
+      "lootCouncil" }, kinds(rows))
+    assert.equal("Rolling... (19s)", rows[1].text)
+    assert.same({ "Open loot", "Handed out tonight", "Tonight's council" }, { rows[2].text, rows[5].text, rows[7].text })
+    assert.equal("Cy", rows[6].award.winner)
+  end)
+
+  it("shows the empty state alone", function()
+    local world = RaidNight.world({ masterLooter = false })
+    local rows = world:join("Ann").ns.LootPage.rows()
+    assert.same({ "empty" }, kinds(rows))
+    assert.equal("No loot yet", rows[1].title)
+  end)
+end)
