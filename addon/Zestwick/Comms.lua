@@ -189,9 +189,4 @@ end
 local registerFn = ns.api("C_ChatInfo", "RegisterAddonMessagePrefix") or RegisterAddonMessagePrefix
 try(registerFn, PREFIX)
 
-local frame = CreateFrame("Frame")
-pcall(frame.RegisterEvent, frame, "CHAT_MSG_ADDON")
-frame:SetScript("OnEvent", function(_, _, ...)
-  local ok, err = pcall(Comms.onMessage, ...)
-  if not ok then ns.addLog("CHAT_MSG_ADDON failed: " .. tostring(err)) end
-end)
+ns.eventFrame({ CHAT_MSG_ADDON = Comms.onMessage })

@@ -601,9 +601,4 @@ local handlers = {
   PLAYER_ENTERING_WORLD = function() Loot.window = nil end,
 }
 
-local frame = CreateFrame("Frame")
-for event in pairs(handlers) do pcall(frame.RegisterEvent, frame, event) end
-frame:SetScript("OnEvent", function(_, event, ...)
-  local ok, err = pcall(handlers[event], ...)
-  if not ok then ns.addLog(event .. " failed: " .. tostring(err)) end
-end)
+ns.eventFrame(handlers)

@@ -225,12 +225,19 @@ local handlers = {
   PLAYER_ENTERING_WORLD = onLoadingScreen,
 }
 
-local frame = CreateFrame("Frame")
-for event in pairs(handlers) do pcall(frame.RegisterEvent, frame, event) end
-frame:SetScript("OnEvent", function(_, event, ...)
-  local ok, err = pcall(handlers[event], ...)
-  if not ok then ns.addLog(event .. " failed: " .. tostring(err)) end
-end)
+-- A frame running `byEvent[event](...)` for each event it names, every
+-- registration and every call protected; an error goes to the activity log.
+function ns.eventFrame(byEvent)
+  local frame = CreateFrame("Frame")
+  for event in pairs(byEvent) do pcall(frame.RegisterEvent, frame, event) end
+  frame:SetScript("OnEvent", function(_, event, ...)
+    local ok, err = pcall(byEvent[event], ...)
+    if not ok then ns.addLog(event .. " failed: " .. tostring(err)) end
+  end)
+  return frame
+end
+
+ns.eventFrame(handlers)
 
 if type(C_Timer) == "table" and type(C_Timer.NewTicker) == "function" then
   C_Timer.NewTicker(TICK_SECONDS, function() pcall(snapshotIfDue) end)
