@@ -38,6 +38,14 @@ local function playerName()
   return ns.Character.playerName()
 end
 
+-- A typed or delivered name, realm stripped, without "|" so it cannot carry
+-- chat markup into the announcements.
+local function cleanName(name)
+  name = stripRealm(ns.trim(name))
+  name = name and name:gsub("|", "")
+  if name ~= "" then return name end
+end
+
 local function sameName(a, b)
   return type(a) == "string" and type(b) == "string" and lower(a) == lower(b)
 end
@@ -396,8 +404,8 @@ end
 
 function Loot.award(dropId, player, reason)
   local drop = Loot.all()[dropId]
-  player = stripRealm(ns.trim(player))
-  if type(drop) ~= "table" or not player or player == "" then return false end
+  player = cleanName(player)
+  if type(drop) ~= "table" or not player then return false end
   local method = giveByMasterLoot(dropId, player) and "master" or "announce"
   drop.winner, drop.winnerClass = player, Loot.rosterClass(player)
   drop.reason, drop.method = reason or "COUNCIL", method
@@ -550,7 +558,7 @@ end
 
 function Loot.vote(dropId, candidate)
   local me = playerName()
-  candidate = stripRealm(ns.trim(candidate))
+  candidate = cleanName(candidate)
   if not me or not candidate then return false end
   if sameName(Loot.myVote(dropId), candidate) then candidate = nil end
   Loot.setVote(dropId, me, candidate)

@@ -119,12 +119,13 @@ describe("the loot page", function()
       { "DE", nil, "Di", "DISENCHANT", "Disenchant" },
       { "Bank", nil, "Cy", "BANK", "Guild bank" },
       { "someone else", "  Zed-Firemaw ", "Zed", "COUNCIL", "loot council" },
+      { "someone else, typed with markup", "|cffff0000Zed|r", "cffff0000Zedr", "COUNCIL", "loot council" },
     }
     for _, case in ipairs(cases) do
       local _, c = night()
       local page = c.Ann.ns.LootPage
       local id = row(page.view(), BOOTS).dropId
-      if case[1] == "someone else" then
+      if case[2] then
         assert.is_true(page.awardOther(id, case[2]))
       else
         assert.is_true(page.press(case[1], id))
