@@ -36,9 +36,7 @@ end
 function Comms.build(kind, ...)
   local parts = { kind }
   for i = 1, select("#", ...) do parts[i + 1] = field((select(i, ...))) end
-  local message = concat(parts, "\t")
-  if #message > MAX_BYTES then message = message:sub(1, MAX_BYTES) end
-  return message
+  return ns.cutBytes(concat(parts, "\t"), MAX_BYTES)
 end
 
 -- The fields of a message split at tabs, empty ones kept (as nil) in place.

@@ -68,8 +68,20 @@ Loot.showPage = showLootPage
 -- Rules and council from the inbox
 ---------------------------------------------------------------------------
 
--- The inbox lookups of the synced-data file; these stand-ins serve only a
--- build without that file.
+-- The text cut and inbox lookups of the synced-data file; these stand-ins
+-- serve only a build without that file.
+if type(ns.cutBytes) ~= "function" then
+  function ns.cutBytes(text, limit)
+    if #text <= limit then return text end
+    local cut = limit
+    while cut > 0 do
+      local byte = text:byte(cut + 1)
+      if not byte or byte < 0x80 or byte >= 0xC0 then break end
+      cut = cut - 1
+    end
+    return text:sub(1, cut)
+  end
+end
 if type(ns.newestItem) ~= "function" then
   local function inboxItems(kind)
     local inbox, found = ns.getDb().inbox, {}
@@ -359,14 +371,8 @@ end
 -- Announcing, awarding, undoing
 ---------------------------------------------------------------------------
 
-local function cut(text)
-  text = tostring(text)
-  if #text > 255 then text = text:sub(1, 255) end
-  return text
-end
-
 function Loot.announce(text)
-  text = cut(text)
+  text = ns.cutBytes(tostring(text), 255)
   if Loot.test then return ns.chatLine(TEST_PREFIX .. text) end
   local size, isRaid = ns.raidSize()
   if size < 1 then return ns.say(text) end

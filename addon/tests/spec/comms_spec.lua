@@ -17,6 +17,10 @@ describe("message fields", function()
     assert.equal("D\td1\t\t5\ta b c d", Comms.build("D", "d1", nil, 5, "a\tb\rc\nd"))
     local long = Comms.build("D", "d1", 1, 2, 3, "Boss", ("x"):rep(400))
     assert.equal(255, #long)
+    -- A cut never splits a character: "é" is two bytes and would end at byte 256.
+    local accents = Comms.build("D", "d1", 1, 2, 3, "Boss", ("x"):rep(224) .. ("é"):rep(20))
+    assert.equal(254, #accents)
+    assert.equal("é", accents:sub(-2))
   end)
 
   it("are split at tabs with empty fields kept in place", function()
