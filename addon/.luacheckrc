@@ -9,27 +9,35 @@ files["Zestwick"] = {
     "ZestwickDB",
     "SLASH_ZESTWICK1", "SLASH_ZESTWICK2", "SlashCmdList",
     "Zestwick_OnCompartmentClick", "Zestwick_OnCompartmentEnter", "Zestwick_OnCompartmentLeave",
+    -- the client's list of frames Esc closes
+    "UISpecialFrames",
   },
   read_globals = {
     -- clock, timers, hooks, secret values
     "time", "date", "GetTime", "C_Timer", "hooksecurefunc", "issecretvalue",
     -- frames, fonts, tooltip, chat
     "CreateFrame", "CreateFont", "UIParent", "Minimap", "GameTooltip", "GetCursorPosition",
-    "DEFAULT_CHAT_FRAME", "ChatEdit_InsertLink", "ChatFrameUtil",
+    "DEFAULT_CHAT_FRAME", "ChatEdit_InsertLink", "ChatFrameUtil", "ReloadUI", "IsShiftKeyDown", "IsModifiedClick",
     -- unit, realm, group
     "UnitName", "UnitClass", "UnitRace", "UnitLevel", "GetRealmName", "GetNormalizedRealmName",
-    "IsInRaid", "GetNumGroupMembers", "GetNumRaidMembers", "GetNumPartyMembers",
+    "IsInRaid", "GetNumGroupMembers", "GetNumRaidMembers", "GetNumPartyMembers", "GetRaidRosterInfo",
+    "UnitIsGroupLeader", "UnitIsGroupAssistant", "C_PartyInfo", "InviteUnit", "ConvertToRaid", "SetRaidSubgroup",
+    "SwapRaidSubgroup", "DoReadyCheck", "InCombatLockdown",
     -- guild
-    "GetNumGuildMembers", "GetGuildRosterInfo",
+    "GetNumGuildMembers", "GetGuildRosterInfo", "IsInGuild", "GuildRoster", "C_GuildInfo",
     -- items and tooltips
     "GetInventoryItemLink", "GetInventoryItemID", "GetDetailedItemLevelInfo", "C_Item", "C_TooltipInfo", "Enum",
+    "GetItemInfo", "GetItemIconByID", "GetItemInfoInstant", "C_Container", "GetContainerNumSlots",
+    "GetContainerItemID",
+    -- the data addon's table
+    "ZestwickData",
     -- specialization and talents
     "GetSpecialization", "GetSpecializationInfo", "GetNumTalentTabs", "GetTalentTabInfo", "GetNumTalents",
     "GetTalentInfo", "C_ClassTalents", "C_Traits", "C_Spell", "GetSpellInfo",
     -- professions
     "GetProfessions", "GetProfessionInfo", "GetNumSkillLines", "GetSkillLineInfo", "C_TradeSkillUI",
     "GetTradeSkillLine", "GetNumTradeSkills", "GetTradeSkillInfo", "GetTradeSkillItemLink",
-    "GetTradeSkillRecipeLink", "ExpandTradeSkillSubClass", "GetCraftDisplaySkillLine", "GetCraftSkillLine",
+    "GetTradeSkillRecipeLink", "ExpandTradeSkillSubClass", "CollapseTradeSkillSubClass", "GetCraftDisplaySkillLine", "GetCraftSkillLine",
     "GetNumCrafts", "GetCraftInfo", "GetCraftItemLink", "GetCraftRecipeLink",
     -- raid, instance and loot
     "GetRaidRosterInfo", "UnitGUID", "UnitIsGroupLeader", "UnitIsGroupAssistant", "IsRaidLeader", "IsRaidOfficer",

@@ -636,6 +636,33 @@ do
     return recipes
   end
 
+  -- Names of the headers the player collapsed in the older window, after
+  -- expanding them so every row can be read; nil when none was collapsed.
+  local function expandCollapsedHeaders()
+    local collapsed, any = {}, false
+    for i = 1, min(number(try(GetNumTradeSkills), 0), MAX_ROWS) do
+      local name, rowType, _, expanded = try(GetTradeSkillInfo, i)
+      if rowType == "header" and expanded == false and safeString(name) then
+        collapsed[name] = true
+        any = true
+      end
+    end
+    if not any then return nil end
+    try(ExpandTradeSkillSubClass, 0)
+    return collapsed
+  end
+
+  -- Collapses those headers again, from the bottom so indexes stay valid.
+  local function restoreCollapsedHeaders(collapsed)
+    if not collapsed or type(CollapseTradeSkillSubClass) ~= "function" then return end
+    for i = min(number(try(GetNumTradeSkills), 0), MAX_ROWS), 1, -1 do
+      local name, rowType = try(GetTradeSkillInfo, i)
+      if rowType == "header" and safeString(name) and collapsed[name] then
+        try(CollapseTradeSkillSubClass, i)
+      end
+    end
+  end
+
   -- The open profession window: profession, skill, max and recipes.
   function Character.readOpenRecipes()
     local profession, skill, maxSkill, recipes = nil, nil, nil, {}
@@ -646,9 +673,12 @@ do
     if #recipes == 0 and type(GetTradeSkillInfo) == "function" then
       local name, rank, maxRank = try(GetTradeSkillLine)
       profession, skill, maxSkill = safeString(name), number(rank), number(maxRank)
-      try(ExpandTradeSkillSubClass, 0)
+      Character.readingWindow = true
+      local collapsed = expandCollapsedHeaders()
       recipes = windowRows(try(GetNumTradeSkills), GetTradeSkillInfo, GetTradeSkillItemLink,
         GetTradeSkillRecipeLink, { header = true, subheader = true })
+      restoreCollapsedHeaders(collapsed)
+      Character.readingWindow = false
       Character.recipeSource = "GetTradeSkillInfo"
     end
     return profession, skill, maxSkill, recipes
@@ -758,7 +788,10 @@ do
     lines = lines or Character.professionLines()
     local key = Character.playerKey()
     local db = ns.getDb()
-    local mine = key and type(db.professionDetail) == "table" and db.professionDetail[key]
+    -- Recipes saved in the old format are dropped at the next window read;
+    -- until then they are not merged into profiles.
+    local current = db.recipeFormat == 2 and type(db.professionDetail) == "table"
+    local mine = key and current and db.professionDetail[key]
     mine = type(mine) == "table" and mine or {}
     local detail = {}
     for i, line in ipairs(lines) do
@@ -776,6 +809,21 @@ end
 ---------------------------------------------------------------------------
 -- Profile
 ---------------------------------------------------------------------------
+
+-- PLAYER_LEVEL_UP carries the new level while UnitLevel still answers the
+-- old one for that frame: the level seen in the event counts until the
+-- client catches up.
+function Character.noteLevelUp(level)
+  level = number(level)
+  if level then Character.levelUpTo = level end
+end
+
+function Character.level()
+  local level = number((try(UnitLevel, "player")))
+  local seen = Character.levelUpTo
+  if seen and (not level or seen > level) then return seen end
+  return level
+end
 
 function Character.buildProfile()
   local name = Character.playerName()
@@ -795,7 +843,7 @@ function Character.buildProfile()
     className = className,
     specName = specName,
     role = role,
-    level = number((try(UnitLevel, "player"))),
+    level = Character.level(),
     race = safeString((try(UnitRace, "player"))),
     professions = professions,
     professionDetail = Character.professionDetail(lines),
@@ -829,6 +877,42 @@ end
 ---------------------------------------------------------------------------
 -- Guild roster
 ---------------------------------------------------------------------------
+
+-- Asks the client for the guild roster; it arrives with GUILD_ROSTER_UPDATE.
+local function requestGuildRoster()
+  local request = api("C_GuildInfo", "GuildRoster") or (type(GuildRoster) == "function" and GuildRoster)
+  if not request then return false end
+  try(request)
+  return true
+end
+
+local GUILD_WAIT = 5
+local guildWaiting
+
+-- Captures the guild roster now if the client has it, else asks for it and
+-- captures when it arrives (or after GUILD_WAIT seconds at the latest).
+-- `done(count)` gets the member count, or nil without a roster.
+function ns.captureGuildWhenReady(done)
+  local count = ns.captureGuild()
+  if count or (type(IsInGuild) == "function" and not try(IsInGuild)) or not requestGuildRoster() then
+    return done(count)
+  end
+  local waiting = { done = done }
+  guildWaiting = waiting
+  if type(C_Timer) == "table" and type(C_Timer.After) == "function" then
+    C_Timer.After(GUILD_WAIT, function()
+      if guildWaiting == waiting then ns.guildRosterArrived() end
+    end)
+  end
+end
+
+-- GUILD_ROSTER_UPDATE: finishes a capture that waits for the roster.
+function ns.guildRosterArrived()
+  local waiting = guildWaiting
+  if not waiting then return end
+  guildWaiting = nil
+  waiting.done(ns.captureGuild())
+end
 
 function ns.captureGuild()
   local count = try(GetNumGuildMembers)

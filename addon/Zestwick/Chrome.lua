@@ -12,16 +12,8 @@ local function settings()
   return ns.getDb().settings
 end
 
--- Opens the main window, or says that this build has none yet.
+-- Opens the main window on `page` (nil: the last page).
 function ns.openPage(page)
-  if type(ns.openMain) ~= "function" then
-    if page then
-      ns.say(format("the %s page is not available in this version.", page))
-    else
-      ns.say("the window is not available in this version.")
-    end
-    return false
-  end
   ns.openMain(page)
   return true
 end
@@ -51,12 +43,18 @@ function ns.refreshChrome()
   local button = ns.minimapButton
   if not button then return end
   place(button)
-  if settings().minimapHidden then button:Hide() else button:Show() end
+  -- Until the saved settings are loaded, the button stays hidden.
+  if not ns.savedLoaded or settings().minimapHidden then button:Hide() else button:Show() end
 end
 
-local function followCursor()
-  local mx, my = Minimap:GetCenter()
+local lastCursorX, lastCursorY
+
+-- While dragging this runs every frame: nothing to do unless the cursor moved.
+local function followCursor(_, _, force)
   local cx, cy = GetCursorPosition()
+  if not force and cx == lastCursorX and cy == lastCursorY then return end
+  lastCursorX, lastCursorY = cx, cy
+  local mx, my = Minimap:GetCenter()
   local scale = number(try(Minimap.GetEffectiveScale, Minimap), 1)
   if not (mx and my and cx and cy) then return end
   settings().minimapAngle = deg(atan2(cy / scale - my, cx / scale - mx)) % 360
@@ -104,11 +102,12 @@ function ns.createMinimapButton()
   button:SetScript("OnEnter", showTooltip)
   button:SetScript("OnLeave", hideTooltip)
   button:SetScript("OnDragStart", function(self)
+    lastCursorX, lastCursorY = nil, nil
     self:SetScript("OnUpdate", followCursor)
   end)
   button:SetScript("OnDragStop", function(self)
     self:SetScript("OnUpdate", nil)
-    followCursor()
+    followCursor(self, 0, true)
   end)
   -- A child of the minimap hides and shows with it; resizing moves the edge.
   if Minimap.HookScript then

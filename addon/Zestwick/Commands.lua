@@ -130,12 +130,13 @@ command("test", function(rest)
 end)
 
 command("guild", function()
-  local count = ns.captureGuild()
-  if count then
-    say(format("guild roster captured (%d members). /reload to sync it.", count))
-  else
-    say("no guild roster available.")
-  end
+  ns.captureGuildWhenReady(function(count)
+    if count then
+      say(format("guild roster captured (%d members). /reload to sync it.", count))
+    else
+      say("no guild roster available.")
+    end
+  end)
 end)
 
 command("raid", function()

@@ -3,7 +3,7 @@
 local ADDON_NAME, ns = ...
 ns.ADDON_NAME = ADDON_NAME
 
-local type, tostring, tonumber, select, pcall, unpack = type, tostring, tonumber, select, pcall, unpack
+local type, tostring, tonumber, select, pcall = type, tostring, tonumber, select, pcall
 local floor = math.floor
 local format = string.format
 
@@ -95,11 +95,16 @@ local function pack(...)
 end
 ns.pack = pack
 
+local function passResults(ok, ...)
+  if ok then return ... end
+end
+
 -- Calls fn protected; its results, or nothing when it is missing or raised.
+-- The results pass straight through: no table per call, since captures call
+-- this for every guild member and every talent.
 function ns.try(fn, ...)
   if type(fn) ~= "function" then return end
-  local results = pack(pcall(fn, ...))
-  if results[1] then return unpack(results, 2, results.n) end
+  return passResults(pcall(fn, ...))
 end
 local try = ns.try
 
@@ -136,7 +141,7 @@ end
 ---------------------------------------------------------------------------
 
 function ns.isSecret(value)
-  if type(value) ~= "string" or type(issecretvalue) ~= "function" then return false end
+  if type(issecretvalue) ~= "function" then return false end
   local ok, secret = pcall(issecretvalue, value)
   return ok and secret and true or false
 end

@@ -29,9 +29,21 @@ local function now()
   return number(try(GetTime), 0)
 end
 
+-- A failure is logged every time but said in chat once per session and
+-- kind: the same error would otherwise repeat on every equipment change.
+local reportedFailures = {}
+
+function ns.reportFailure(kind, err)
+  local text = kind .. " failed: " .. tostring(err)
+  ns.addLog(text)
+  if reportedFailures[kind] then return end
+  reportedFailures[kind] = true
+  say(text)
+end
+
 local function protectedCapture()
   local ok, err = pcall(ns.capture, true)
-  if not ok then say("capture failed: " .. tostring(err)) end
+  if not ok then ns.reportFailure("capture", err) end
 end
 
 ---------------------------------------------------------------------------
@@ -67,11 +79,22 @@ end
 -- Throttles and debounces
 ---------------------------------------------------------------------------
 local lastProfileCapture, lastRaidCapture
-local talentPending, itemRefreshPending = false, false
+local talentPending, itemRefreshPending, trailingProfilePending = false, false, false
 
+-- At most one capture per PROFILE_THROTTLE seconds; a change inside the
+-- window gets one trailing capture at its end, so the final state is kept.
 local function throttledProfileCapture()
   local t = now()
-  if lastProfileCapture and t - lastProfileCapture < PROFILE_THROTTLE then return end
+  if lastProfileCapture and t - lastProfileCapture < PROFILE_THROTTLE then
+    if trailingProfilePending or not hasTimers() then return end
+    trailingProfilePending = true
+    C_Timer.After(lastProfileCapture + PROFILE_THROTTLE - t, function()
+      trailingProfilePending = false
+      lastProfileCapture = now()
+      protectedCapture()
+    end)
+    return
+  end
   lastProfileCapture = t
   protectedCapture()
 end
@@ -93,11 +116,12 @@ local function debouncedTalentCapture()
   end)
 end
 
-local function anyProfileBlocked()
-  for _, profile in pairs(ns.getDb().characters) do
-    if type(profile) == "table" and profile.secretsBlocked then return true end
-  end
-  return false
+-- Whether this character's stored profile missed something to secrets
+-- (another character's old flag is no reason to capture this one).
+local function ownProfileBlocked()
+  local key = Character.playerKey()
+  local profile = key and ns.getDb().characters[key]
+  return type(profile) == "table" and profile.secretsBlocked == true
 end
 
 -- Item data arriving late redraws the item pages, once per burst.
@@ -203,8 +227,9 @@ local function loginSequence()
     ns.capture(true)
     local guild = db.guild
     if type(guild) ~= "table" or number(guild.at, 0) < number(time(), 0) - GUILD_MAX_AGE then
-      local count = ns.captureGuild()
-      if count then say(format("guild roster captured (%d members). /reload to sync it.", count)) end
+      ns.captureGuildWhenReady(function(count)
+        if count then say(format("guild roster captured (%d members). /reload to sync it.", count)) end
+      end)
     end
     local jobs = ownAssignmentCount()
     if jobs > 0 then say(format("you have %d assignment(s) queued - /zw assignments", jobs)) end
@@ -226,18 +251,33 @@ local loader = CreateFrame("Frame")
 ns.loader = loader
 local handlers = {}
 
+-- The saved data is in place from ADDON_LOADED on: only now may the
+-- minimap button follow the saved settings.
+function handlers.ADDON_LOADED(_, name)
+  if name ~= ns.ADDON_NAME then return end
+  ns.savedLoaded = true
+  if ns.minimapButton then ns.refreshChrome() end
+end
+
 function handlers.PLAYER_ENTERING_WORLD(frame)
   frame:UnregisterEvent("PLAYER_ENTERING_WORLD")
   loginSequence()
 end
 
 handlers.PLAYER_EQUIPMENT_CHANGED = throttledProfileCapture
-handlers.PLAYER_LEVEL_UP = throttledProfileCapture
+function handlers.PLAYER_LEVEL_UP(_, level)
+  Character.noteLevelUp(level)
+  throttledProfileCapture()
+end
 handlers.RAID_ROSTER_UPDATE = throttledRaidCapture
 handlers.GROUP_ROSTER_UPDATE = throttledRaidCapture
 
 function handlers.PLAYER_REGEN_ENABLED()
-  if anyProfileBlocked() then protectedCapture() end
+  if ownProfileBlocked() then protectedCapture() end
+end
+
+function handlers.GUILD_ROSTER_UPDATE()
+  ns.guildRosterArrived()
 end
 
 handlers.GET_ITEM_INFO_RECEIVED = refreshItemPage
@@ -245,13 +285,19 @@ for _, event in ipairs({ "TRADE_SKILL_SHOW", "TRADE_SKILL_UPDATE", "TRADE_SKILL_
   "TRADE_SKILL_DATA_SOURCE_CHANGED", "NEW_RECIPE_LEARNED", "CRAFT_SHOW", "CRAFT_UPDATE" }) do
   handlers[event] = ns.queueRecipeCapture
 end
+-- Reading the older window expands and collapses its headers, which fires
+-- TRADE_SKILL_UPDATE: those events are the capture's own, not a change.
+function handlers.TRADE_SKILL_UPDATE()
+  if not Character.readingWindow then ns.queueRecipeCapture() end
+end
 for _, event in ipairs({ "PLAYER_TALENT_UPDATE", "CHARACTER_POINTS_CHANGED", "SKILL_LINES_CHANGED",
   "TRAIT_CONFIG_UPDATED" }) do
   handlers[event] = debouncedTalentCapture
 end
 
 -- Every registration is protected: an event this client does not know must
--- not stop the addon from loading.
+-- not stop the addon from loading. PLAYER_ENTERING_WORLD, the equipment,
+-- level, roster and combat events are the first registered.
 for event in pairs(handlers) do
   pcall(loader.RegisterEvent, loader, event)
 end

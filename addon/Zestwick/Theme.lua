@@ -94,3 +94,33 @@ function ns.checkDisplayFont(fallBack)
   end
   return renders, cinzelWidth, stockWidth
 end
+
+---------------------------------------------------------------------------
+-- Colours: the guild website's dark palette
+---------------------------------------------------------------------------
+
+-- Named colours as six hex digits; inline chat colours use the same values.
+ns.COLORS = {
+  accent = "e4c455", accentBright = "f1f7fc", text = "dcebf7", muted = "9ab3c7", faint = "6d879b",
+  success = "4fbf5f", warning = "e4b83c", danger = "e2604f", ice = "7cc8f2", violet = "c084fc",
+  brand = "ff9e1a",
+  -- surfaces
+  window = "0b1520", header = "0e1b28", sidebar = "0d1823", panel = "122231", panelAlt = "152838",
+  border = "23384b", hover = "1b3043", accentDim = "3a3420", dark = "0a121a",
+}
+
+-- The colour `name` (or six hex digits) as r, g, b in 0-1 and the alpha.
+function ns.rgb(name, alpha)
+  local r, g, b = ns.hexToRgb(ns.COLORS[name] or name)
+  return r, g, b, alpha or 1
+end
+
+-- The colour as a { r, g, b, a } list, for fades.
+function ns.rgba(name, alpha)
+  return { ns.rgb(name, alpha) }
+end
+
+-- Text in an inline colour.
+function ns.colorText(name, text)
+  return "|cff" .. (ns.COLORS[name] or name) .. text .. "|r"
+end

@@ -86,10 +86,27 @@ bool is_safe_payload_path(std::string_view path) {
 
 bool has_lua_extension(const fs::path& name) { return iequals_ascii(name.extension().native(), ".lua"); }
 
+// The Lua files that belong to the addon installed now when it is newer than
+// the payload: the files its table of contents loads. They are not stale (no
+// older addon of ours shipped them), so installing an older addon over a
+// newer one leaves them in place. Empty when the installed addon is not newer
+// or its table of contents cannot be read.
+std::set<std::string> newer_addon_files(const fs::path& addon_dir, std::span<const EmbeddedFile> payload) {
+  const EmbeddedFile* shipped_toc = find_embedded(payload, "Zestwick.toc");
+  auto installed_toc = read_regular_file(addon_dir / "Zestwick.toc");
+  if (!shipped_toc || !installed_toc || !*installed_toc) return {};
+  auto installed_version = toc_version(**installed_toc);
+  std::string shipped_version = toc_version(shipped_toc->bytes).value_or("0.0.0");
+  if (!installed_version || !version_is_older(shipped_version, *installed_version)) return {};
+  std::vector<std::string> listed = toc_files(**installed_toc);
+  return {listed.begin(), listed.end()};
+}
+
 // Deletes every plain .lua file below `folder` whose path (relative to the
-// addon folder) is not shipped. Links are neither followed nor touched; a
-// folder that cannot be listed is passed over.
-Status remove_stale_lua(const fs::path& folder, const std::string& relative, const std::set<std::string_view>& shipped) {
+// addon folder) is neither shipped nor kept. Links are neither followed nor
+// touched; a folder that cannot be listed is passed over.
+Status remove_stale_lua(const fs::path& folder, const std::string& relative, const std::set<std::string_view>& shipped,
+                        const std::set<std::string>& kept) {
   std::vector<fs::path> sub_folders;
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
@@ -100,12 +117,13 @@ Status remove_stale_lua(const fs::path& folder, const std::string& relative, con
     if (type == fs::file_type::directory) {
       sub_folders.push_back(path);
     } else if (type == fs::file_type::regular && has_lua_extension(path.filename()) &&
-               !shipped.contains(relative + path.filename().native())) {
+               !shipped.contains(relative + path.filename().native()) &&
+               !kept.contains(relative + path.filename().native())) {
       if (::unlink(path.c_str()) != 0) return fail("remove failed: " + errno_text(errno));
     }
   }
   for (const fs::path& sub : sub_folders) {
-    if (auto removed = remove_stale_lua(sub, relative + sub.filename().native() + "/", shipped); !removed) {
+    if (auto removed = remove_stale_lua(sub, relative + sub.filename().native() + "/", shipped, kept); !removed) {
       return removed;
     }
   }
@@ -141,13 +159,14 @@ Result<std::string> install_addon(const std::string& client_path, std::span<cons
     shipped.insert(file.path);
   }
 
+  const std::set<std::string> newer_files = newer_addon_files(addon_dir, payload);
   if (auto made = make_folders_below(client, "Interface/AddOns/Zestwick"); !made) return fail(made.error());
   for (const EmbeddedFile& file : payload) {
     fs::path relative = fs::path(std::string(file.path));
     if (auto made = make_folders_below(addon_dir, relative.parent_path()); !made) return fail(made.error());
     if (auto written = replace_file(addon_dir / relative, file.bytes); !written) return fail(written.error());
   }
-  if (auto removed = remove_stale_lua(addon_dir, "", shipped); !removed) return fail(removed.error());
+  if (auto removed = remove_stale_lua(addon_dir, "", shipped, newer_files); !removed) return fail(removed.error());
   if (auto data = prepare_data_addon(addon_dir.parent_path() / "ZestwickData"); !data) return fail(data.error());
 
   std::string version = "?";

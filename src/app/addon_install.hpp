@@ -9,9 +9,10 @@
 
 namespace zw {
 
-// Writes `payload` into <client_path>/Interface/AddOns/Zestwick, removes Lua
-// files it no longer ships, and prepares the data addon ZestwickData beside
-// it. An addon folder that is a symbolic link (a development checkout) is left
+// Writes `payload` into <client_path>/Interface/AddOns/Zestwick, removes
+// stale Lua files (ones an older addon shipped and this payload no longer
+// does; the files a newer installed addon's table of contents loads are not
+// stale and stay), and prepares the data addon ZestwickData beside it. An addon folder that is a symbolic link (a development checkout) is left
 // untouched. Answers "Addon <version> installed to <folder>" or the skipped
 // message; fails with "mkdir failed: ", "write failed: " or "remove failed: "
 // and the system's text.

@@ -12,21 +12,6 @@ namespace {
 
 constexpr std::string_view kToc = "Zestwick.toc";
 
-// The files a table of contents loads, '/' separated, in its order.
-std::vector<std::string> toc_files(std::string_view toc) {
-  std::vector<std::string> files;
-  while (!toc.empty()) {
-    auto end = toc.find('\n');
-    std::string_view line = trim(toc.substr(0, end));
-    toc = end == std::string_view::npos ? std::string_view() : toc.substr(end + 1);
-    if (line.empty() || line.starts_with('#')) continue;
-    std::string file(line);
-    std::replace(file.begin(), file.end(), '\\', '/');
-    files.push_back(std::move(file));
-  }
-  return files;
-}
-
 // Folder by folder: a folder's own files come before its sub-folders; names
 // compare byte-wise.
 bool files_before_folders(std::string_view a, std::string_view b) {

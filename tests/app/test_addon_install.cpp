@@ -109,6 +109,34 @@ TEST_F(AddonInstall, OverAnOlderAddonRemovesOnlyStaleLuaFiles) {
   expect_data_addon_skeleton();
 }
 
+// A Lua file the installed table of contents loads but the payload lacks is
+// stale only when the installed addon is not newer than the payload.
+TEST_F(AddonInstall, KeepsTheLuaFilesANewerInstalledAddonLoads) {
+  struct Case {
+    std::string installed_version;
+    bool kept;
+  };
+  const Case cases[] = {{"0.17.9", false}, {zw::shipped_version(), false}, {"9.0", true}, {"", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("installed version '" + c.installed_version + "'");
+    fs::remove_all(addon);
+    std::string toc = c.installed_version.empty() ? "" : "## Version: " + c.installed_version + "\r\n";
+    zwtest::write_file(addon / "Zestwick.toc", toc + "Core.lua\r\nFuture.lua\r\n  Pages\\Future.lua  \r\n");
+    zwtest::write_file(addon / "Future.lua", "newer");
+    zwtest::write_file(addon / "Pages/Future.lua", "newer");
+    zwtest::write_file(addon / "Unlisted.lua", "old");
+
+    auto installed = zw::install_addon(client.string());
+    ASSERT_TRUE(installed) << installed.error();
+    EXPECT_EQ(fs::exists(addon / "Future.lua"), c.kept);
+    EXPECT_EQ(fs::exists(addon / "Pages/Future.lua"), c.kept);
+    EXPECT_FALSE(fs::exists(addon / "Unlisted.lua"));
+    for (const auto& file : zw::addon_payload()) {
+      EXPECT_EQ(zwtest::read_file(addon / std::string(file.path)), file.bytes) << file.path;
+    }
+  }
+}
+
 TEST_F(AddonInstall, AnyPayloadIsWrittenWithItsFolders) {
   const zw::EmbeddedFile payload[] = {
       {"Zestwick.toc", "## Title: Zestwick\n## Version: 9.9.9\nCore.lua\nPages\\Sub.lua\n"},

@@ -4,6 +4,7 @@
 
 #include "app/addon_payload.hpp"
 #include "support/helpers.hpp"
+#include "wow/toc.hpp"
 
 namespace fs = std::filesystem;
 
@@ -45,4 +46,13 @@ TEST(AddonPayload, HoldsEveryFileOfTheAddonFolderExactly) {
   for (const auto& file : payload) shipped[std::string(file.path)] = std::string(file.bytes);
   EXPECT_EQ(shipped.size(), payload.size()) << "a path is listed twice";
   EXPECT_EQ(shipped, on_disk);
+}
+
+TEST(AddonPayload, ShipsEveryFileTheTableOfContentsLoads) {
+  auto payload = zw::addon_payload();
+  const zw::EmbeddedFile* toc = zw::find_embedded(payload, "Zestwick.toc");
+  ASSERT_NE(toc, nullptr);
+  for (const std::string& path : zw::toc_files(toc->bytes)) {
+    EXPECT_NE(zw::find_embedded(payload, path), nullptr) << path;
+  }
 }

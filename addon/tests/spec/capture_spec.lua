@@ -179,9 +179,16 @@ describe("secret values", function()
   end)
 end)
 
+-- Asks for the guild roster as the addon does and lets it arrive.
+local function rosterArrived(game)
+  game.env.C_GuildInfo.GuildRoster()
+  game:advance(1)
+end
+
 describe("the guild roster", function()
   it("stores the members with normalized classes", function()
     local game, ns = loaded()
+    rosterArrived(game)
     assert.equal(3, ns.captureGuild())
     local guild = game:db().guild
     assert.equal(game:unixTime(), guild.at)
@@ -198,6 +205,7 @@ describe("the guild roster", function()
       for i = 1, 1200 do members[i] = { name = "M" .. i, rank = "R", rankIndex = 1, level = 60, online = false } end
       f.guild = { count = 1200, members = members }
     end)
+    rosterArrived(game)
     assert.equal(1000, ns.captureGuild())
     assert.equal(1200, game:db().guild.count)
     assert.equal("M1000", game:db().guild.members[1000].name)
@@ -210,5 +218,18 @@ describe("the guild roster", function()
     end)
     assert.is_nil(ns.captureGuild())
     assert.equal("Old", game:db().guild.members[1].name)
+  end)
+end)
+
+describe("recipes saved in the old format", function()
+  it("are not merged into profiles before a profession window is read", function()
+    local game = Client.new((function()
+      local f = Fixtures.druid()
+      f.db = { professionDetail = { ["Ann-LivingFlame"] = { Alchemy = { recipes = { { name = "Old Elixir" } } } } } }
+      return f
+    end)()):login()
+    local detail = game:db().characters["Ann-LivingFlame"].professionDetail
+    assert.equal("Alchemy", detail[1].name)
+    assert.is_nil(detail[1].recipes)
   end)
 end)

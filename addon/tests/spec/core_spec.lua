@@ -129,3 +129,19 @@ describe("the activity log", function()
     assert.equal(game:unixTime(), log[1].at)
   end)
 end)
+
+describe("protected calls", function()
+  it("pass results through without building a table per call", function()
+    local _, ns = loaded()
+    local function add(a, b) return a + b, "sum" end
+    collectgarbage("collect")
+    collectgarbage("stop")
+    local before = collectgarbage("count")
+    for _ = 1, 10000 do ns.try(add, 1, 2) end
+    local grown = collectgarbage("count") - before
+    collectgarbage("restart")
+    assert.is_true(grown < 16, ("%.1f KB allocated"):format(grown))
+    assert.same({ 3, "sum" }, { ns.try(add, 1, 2) })
+    assert.same({}, { ns.try(error, "boom") })
+  end)
+end)

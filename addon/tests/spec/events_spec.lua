@@ -18,11 +18,13 @@ end
 describe("the login sequence", function()
   it("records the version, captures the character and the guild, and logs the load", function()
     local game = newGame():login()
+    assert.is_nil(game:db().guild)
+    game:advance(0.5)
     local db = game:db()
     assert.equal("0.18.2", db.addonVersion)
     assert.equal(1, db.protocol)
     assert.equal("Ann", profile(game).name)
-    assert.equal(game:unixTime(), db.lastCaptureAt)
+    assert.equal(game.epoch, db.lastCaptureAt)
     assert.equal(3, #db.guild.members)
     assert.same({ "|cffff9e1aZestwick:|r guild roster captured (3 members). /reload to sync it." }, game.chat)
     assert.same({ "loaded v0.18.2 | inbox empty" }, game:logTexts())
@@ -43,6 +45,7 @@ describe("the login sequence", function()
     assert.equal("Old", game:db().guild.members[1].name)
     assert.same({}, game.chat)
     local stale = newGame(function(f) f.db = { guild = { at = 1718000000 - 3700, members = {} } } end):login()
+    stale:advance(1)
     assert.equal(3, #stale:db().guild.members)
   end)
 
@@ -89,12 +92,12 @@ describe("the login sequence", function()
     assert.equal(61, profile(game).level)
   end)
 
-  it("works on a client that restores saved data after the files ran", function()
+  it("works on a client that restores saved data before the files run", function()
     local game = newGame(function(f)
-      f.client.restoreAfterFiles = true
-      f.db = { settings = { minimapAngle = 90 }, acks = { a = 1 } }
+      f.client.restoreBeforeFiles = true
+      f.db = { settings = { minimapAngle = 90 }, acks = { a = 1718000000 } }
     end):login()
-    assert.same({ a = 1 }, game:db().acks)
+    assert.same({ a = 1718000000 }, game:db().acks)
     assert.equal(90, game:db().settings.minimapAngle)
     local x, y = game:frameNamed("ZestwickMinimapButton"):GetCenter()
     assert.near(1800, x, 0.001)
@@ -308,5 +311,92 @@ describe("item info arriving", function()
     game:fire("GET_ITEM_INFO_RECEIVED", 19021, true)
     game:advance(1)
     assert.equal(1, refreshed)
+  end)
+end)
+
+describe("captures as the game's events arrive", function()
+  local function chatCount(game, text)
+    local n = 0
+    for _, line in ipairs(game.chat) do
+      if line:find(text, 1, true) then n = n + 1 end
+    end
+    return n
+  end
+
+  it("records the new level from PLAYER_LEVEL_UP while the client still answers the old one", function()
+    local game = newGame():login()
+    game:advance(40)
+    game:levelUp(61)
+    assert.equal(61, profile(game).level)
+    assert.equal(60, game.env.UnitLevel("player"))
+  end)
+
+  it("keeps the final state of a burst of equipment changes with one trailing capture", function()
+    local game = newGame():login()
+    game:advance(40)
+    game:fire("PLAYER_EQUIPMENT_CHANGED", 1, false)
+    local first = game:unixTime()
+    game:advance(5)
+    game.fixture.gear[1] = nil
+    game:fire("PLAYER_EQUIPMENT_CHANGED", 1, true)
+    game:advance(5)
+    game:fire("PLAYER_EQUIPMENT_CHANGED", 2, true)
+    assert.equal(5, #profile(game).gear)
+    game:advance(20)
+    assert.equal(first + 30, game:db().lastCaptureAt)
+    assert.equal(4, #profile(game).gear)
+    game:advance(60)
+    assert.equal(first + 30, game:db().lastCaptureAt)
+  end)
+
+  it("asks for the guild roster at login and captures it when it arrives", function()
+    local game = newGame():login()
+    assert.is_nil(game:db().guild)
+    assert.is_false(game:said("guild roster captured"))
+    game:advance(1)
+    assert.equal(3, game:db().guild.count)
+    assert.equal(1, chatCount(game, "guild roster captured (3 members)"))
+  end)
+
+  it("answers /zw guild once the roster arrives, on a client with only the older request", function()
+    local game = newGame(function(f)
+      f.client.guildRosterApi = "older"
+      f.db = { guild = { at = 1718000000, members = {} } }
+    end):login()
+    game:slash("/zw guild")
+    assert.is_false(game:said("guild roster"))
+    game:advance(1)
+    assert.equal(1, chatCount(game, "guild roster captured (3 members). /reload to sync it."))
+  end)
+
+  it("ignores a secrets flag left on another character when combat ends", function()
+    local game = newGame(function(f)
+      f.db = { characters = { ["Zed-Elsewhere"] = { name = "Zed", secretsBlocked = true } } }
+    end):login()
+    game:advance(40)
+    local captured = game:db().lastCaptureAt
+    game:fire("PLAYER_REGEN_ENABLED")
+    assert.equal(captured, game:db().lastCaptureAt)
+  end)
+
+  it("says a repeated capture failure once per session and logs every one", function()
+    local game = newGame():login()
+    game:advance(40)
+    game.ns.capture = function() error("gear unreadable") end
+    for _ = 1, 3 do
+      game:fire("PLAYER_EQUIPMENT_CHANGED", 1, false)
+      game:advance(31)
+    end
+    assert.equal(1, chatCount(game, "capture failed: "))
+    local logged = 0
+    for _, text in ipairs(game:logTexts()) do
+      if text:find("capture failed: .*gear unreadable") then logged = logged + 1 end
+    end
+    assert.equal(3, logged)
+  end)
+
+  it("runs the login sequence again after /reload", function()
+    local game = newGame():login():reload()
+    assert.equal(2, count(game:logTexts(), "loaded v0.18.2 | inbox empty"))
   end)
 end)

@@ -177,7 +177,9 @@ describe("the loot page", function()
     local _, c = night()
     local view = c.Ann.ns.LootPage.view()
     view.actions[2].run()
-    assert.is_true(c.Ann:said("1 unwanted item(s) sent to Di."))
+    -- The window opened on the loot, so the message is a toast.
+    local toasts = c.Ann.ns.toasts()
+    assert.equal("1 unwanted item(s) sent to Di.", toasts[#toasts].text:GetText())
     assert.same({ "Announce top picks" }, labels(c.Ann.ns.LootPage.view()))
   end)
 

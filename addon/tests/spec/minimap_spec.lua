@@ -25,8 +25,6 @@ describe("the minimap button", function()
   it("toggles the main window on click", function()
     local g = game()
     local button = g:frameNamed("ZestwickMinimapButton")
-    button:Click()
-    assert.equal("|cffff9e1aZestwick:|r the window is not available in this version.", g.chat[#g.chat])
     local window = g.env.CreateFrame("Frame")
     window:Hide()
     g.ns.mainFrame = window
@@ -106,5 +104,31 @@ describe("the addon compartment entry", function()
     assert.equal(anchor, g.env.GameTooltip:GetOwner())
     g.env.Zestwick_OnCompartmentLeave("Zestwick", anchor)
     assert.is_false(g.env.GameTooltip:IsShown())
+  end)
+end)
+
+describe("the minimap button before login", function()
+  local loaded = require("games").loaded
+
+  it("follows the saved hidden setting from the moment the saved data is loaded", function()
+    local cases = { { { minimapHidden = true }, false }, { {}, true } }
+    for _, case in ipairs(cases) do
+      local g = loaded(function(f) f.db = { settings = case[1] } end)
+      assert.equal(case[2], g:frameNamed("ZestwickMinimapButton"):IsShown())
+    end
+  end)
+
+  it("does no work on frames where the dragged cursor did not move", function()
+    local g = game()
+    local button = g:frameNamed("ZestwickMinimapButton")
+    g.cursor = { 1800, 1100 }
+    button._scripts.OnDragStart(button)
+    g:update()
+    local placed = button._pointSets
+    for _ = 1, 10 do g:update() end
+    assert.equal(placed, button._pointSets)
+    g.cursor = { 1900, 950 }
+    g:update()
+    assert.equal(placed + 1, button._pointSets)
   end)
 end)

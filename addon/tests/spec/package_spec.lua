@@ -87,6 +87,23 @@ describe("the addon folder", function()
     assert.same({ 2, 128, 0, 128, 0, 32 }, { icon:byte(3), icon:byte(13, 17) })
   end)
 
+  it("has the artwork its generator draws", function()
+    local dir = io.popen("mktemp -d"):read("*l")
+    finally(function() os.execute("rm -rf '" .. dir .. "'") end)
+    assert.equal(0, os.execute("lua5.1 tools/make_art.lua '" .. dir .. "'"))
+    local cases = {
+      { "Banner.tga", 1024, 128 }, { "Glow.tga", 64, 64 }, { "GradientH.tga", 256, 2 },
+      { "GradientV.tga", 2, 256 }, { "Ring.tga", 128, 128 },
+    }
+    for _, case in ipairs(cases) do
+      local shipped = readAll(ADDON .. "/Media/" .. case[1])
+      assert.equal(readAll(dir .. "/" .. case[1]), shipped, case[1])
+      assert.equal(18 + case[2] * case[3] * 4, #shipped, case[1])
+      assert.same({ 2, case[2] % 256, math.floor(case[2] / 256), case[3] % 256, math.floor(case[3] / 256), 32 },
+        { shipped:byte(3), shipped:byte(13, 17) }, case[1])
+    end
+  end)
+
   it("has Cinzel Bold as a TrueType font with its licence", function()
     local font = readAll(ADDON .. "/Media/Fonts/Cinzel-Bold.ttf")
     assert.equal("\0\1\0\0", font:sub(1, 4))

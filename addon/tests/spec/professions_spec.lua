@@ -74,7 +74,7 @@ describe("reading the profession window", function()
   end)
 
   it("falls back to the older rows, skipping headers", function()
-    local game, Character = loaded(function(f)
+    local _, Character = loaded(function(f)
       f.client.modernTradeSkill = true
       f.tradeWindow = {
         line = { "Blacksmithing", 150, 225 },
@@ -91,7 +91,6 @@ describe("reading the profession window", function()
       { name = "Copper Bracers", itemId = 2853, spellId = 2663 },
       { name = "Rough Sharpening Stone", itemId = 2862 },
     }, recipes)
-    assert.is_true(game.fixture.expandedTradeSkills)
     assert.equal("GetTradeSkillInfo", Character.recipeSource)
   end)
 
@@ -209,5 +208,47 @@ describe("saved recipes", function()
     assert.same({ "Minor Healing Potion" }, recipeNames(ann.recipes))
     assert.equal(game.epoch - 1, ann.capturedAt)
     assert.is_nil(db.characters["Bea-LivingFlame"].professionDetail[1].recipes)
+  end)
+end)
+
+describe("the older profession window while it stays open", function()
+  local function blacksmith(f)
+    f.tradeWindow = {
+      line = { "Blacksmithing", 150, 225 },
+      rows = {
+        { name = "Armor", type = "header" },
+        { name = "Copper Bracers", type = "trivial", itemId = 2853, spellId = 2663 },
+        { name = "Weapons", type = "header", collapsed = true },
+        { name = "Copper Axe", type = "easy", itemId = 3189, spellId = 2738 },
+      },
+    }
+  end
+
+  local function captures(game)
+    local n = 0
+    for _, text in ipairs(game:logTexts()) do
+      if text:find("^Blacksmithing: %d+ recipes captured") then n = n + 1 end
+    end
+    return n
+  end
+
+  it("captures once per burst, not again for the updates its own reading fires", function()
+    local game = Games.loggedIn(blacksmith)
+    game:advance(20)
+    local before = captures(game)
+    game:fire("TRADE_SKILL_SHOW")
+    game:advance(30)
+    -- the first run and the second pass, nothing more
+    assert.equal(before + 2, captures(game))
+  end)
+
+  it("reads the rows under a collapsed header and leaves that header collapsed", function()
+    local game = Games.loggedIn(blacksmith)
+    game:advance(20)
+    local names = recipeNames(game:db().professionDetail["Ann-LivingFlame"].Blacksmithing.recipes)
+    table.sort(names)
+    assert.same({ "Copper Axe", "Copper Bracers" }, names)
+    assert.is_true(game.fixture.tradeWindow.rows[3].collapsed)
+    assert.is_nil(game.fixture.tradeWindow.rows[1].collapsed)
   end)
 end)

@@ -1,10 +1,13 @@
--- A stand-in for the game client, good enough to run the addon as the client
--- does: a fresh global environment per client holding the client's functions
--- (fed from a fixture), ZestwickDB restored from the fixture or from a
--- SavedVariables text, the files of the table of contents run in order with
--- the addon name and one shared namespace table, events fired by the test,
--- timers driven by a fake clock, and ZestwickDB written back as a
--- SavedVariables file on logout.
+-- A stand-in for the game client, modelling what the addon meets in the game:
+-- a fresh global environment per client holding the client's functions (fed
+-- from a fixture), the files of the table of contents run in order with the
+-- addon name and one shared namespace table, then ZestwickDB restored from the
+-- fixture or from a SavedVariables text (after the files, before
+-- ADDON_LOADED, as the game does), events fired in the game's order with the
+-- game's arguments, registration refused for events the modelled client does
+-- not know, data that arrives only when asked for and a moment later (the
+-- guild roster), timers driven by a fake clock, and ZestwickDB written back as
+-- a SavedVariables file on logout.
 --
 --   local Client = require("client")
 --   local game = Client.new(fixture)   -- fixture fields: see fixtures.lua
@@ -18,6 +21,9 @@ local SavedVariables = require("saved_variables")
 local UnitApi = require("unit_api")
 local TalentApi = require("talent_api")
 local ProfessionApi = require("profession_api")
+local ItemApi = require("item_api")
+local RaidRosterApi = require("raid_roster_api")
+local ClientEvents = require("client_events")
 
 local Client = {}
 Client.__index = Client
@@ -26,6 +32,8 @@ local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$") or "."
 Client.ADDON_DIR = here .. "/../../Zestwick"
 Client.SAVED = { "ZestwickDB" }
 Client.DEFAULT_EPOCH = 1718000000
+-- One rendered frame of the game, for changes the client applies on the next frame.
+Client.FRAME = 0.016
 
 local CINZEL_FILE = "Interface\\AddOns\\Zestwick\\Media\\Fonts\\Cinzel-Bold.ttf"
 
@@ -36,12 +44,6 @@ local function deepCopy(value)
   return copy
 end
 Client.deepCopy = deepCopy
-
-local function set(list)
-  local s = {}
-  for _, v in ipairs(list or {}) do s[v] = true end
-  return s
-end
 
 ---------------------------------------------------------------------------
 -- Clock and timers
@@ -173,7 +175,8 @@ function Client:buildEnv()
     }
   end
 
-  -- Secret values.
+  -- Secret values: the client's `type` reports the kind a secret hides.
+  env.type = Secrets.type
   if features.secrets ~= false then env.issecretvalue = Secrets.issecretvalue end
 
   -- Hooks.
@@ -189,7 +192,9 @@ function Client:buildEnv()
   end
 
   -- Frames, fonts, tooltip and chat.
-  env.CreateFrame = function(kind, name, parent) return Widgets.createFrame(self, kind, name, parent) end
+  env.CreateFrame = function(kind, name, parent, template)
+    return Widgets.createFrame(self, kind, name, parent, template)
+  end
   env.UIParent = Widgets.createFrame(self, "Frame", "UIParent")
   env.UIParent:SetSize(1920, 1080)
   env.UIParent._center = { 960, 540 }
@@ -222,10 +227,17 @@ function Client:buildEnv()
     env.ChatFrameUtil = { InsertLink = function(link) return env.ChatEdit_InsertLink(link) end }
   end
   env.SlashCmdList = {}
+  -- Frames named here close when the player presses Esc.
+  env.UISpecialFrames = {}
+  env.ReloadUI = function() self.reloadRequested = true end
+  env.IsShiftKeyDown = function() return self.shiftDown == true end
+  env.IsModifiedClick = function(action) return action == "CHATLINK" and self.shiftDown == true end
 
-  UnitApi.install(env, fixture)
+  UnitApi.install(env, fixture, self)
   TalentApi.install(env, fixture)
-  ProfessionApi.install(env, fixture)
+  ProfessionApi.install(env, fixture, self)
+  ItemApi.install(env, fixture, self)
+  if fixture.group and fixture.group.members then RaidRosterApi.install(env, fixture, self) end
   if fixture.data then env.ZestwickData = deepCopy(fixture.data) end
   for _, install in ipairs(fixture.installers or {}) do install(env, fixture, self) end
   return env
@@ -244,17 +256,18 @@ function Client.new(fixture, savedText)
     timers = {}, timerSeq = 0, chat = {}, frames = {}, widgets = {}, insertedLinks = {},
     cursor = { 0, 0 }, savedText = savedText,
   }, Client)
-  self.unknownEvents = set(self.features.unknownEvents)
+  self.knownEvents = ClientEvents.known(self.features.flavour, self.features.unknownEvents)
   self:buildEnv()
   return self
 end
 
+-- Sets the saved globals that the saved data holds; a global the data does
+-- not hold keeps whatever the addon's files gave it, as in the game.
 function Client:restoreSaved()
-  if self.savedText then
-    local globals = SavedVariables.read(self.savedText)
-    for _, name in ipairs(Client.SAVED) do self.env[name] = globals[name] end
-  else
-    self.env.ZestwickDB = deepCopy(self.fixture.db)
+  local globals = { ZestwickDB = deepCopy(self.fixture.db) }
+  if self.savedText then globals = SavedVariables.read(self.savedText) end
+  for _, name in ipairs(Client.SAVED) do
+    if globals[name] ~= nil then self.env[name] = globals[name] end
   end
 end
 
@@ -268,11 +281,11 @@ function Client.tocFiles()
   return files
 end
 
--- Runs every file of the table of contents as the client does. The
--- SavedVariables are restored before the files run, or after them with
--- fixture.client.restoreAfterFiles (the order some clients use).
+-- Runs every file of the table of contents as the client does, then
+-- restores the SavedVariables and fires ADDON_LOADED (the game's order);
+-- fixture.client.restoreBeforeFiles restores them before the files instead.
 function Client:loadAddon()
-  if not self.features.restoreAfterFiles then self:restoreSaved() end
+  if self.features.restoreBeforeFiles then self:restoreSaved() end
   self.ns = {}
   for _, file in ipairs(Client.tocFiles()) do
     local path = Client.ADDON_DIR .. "/" .. file:gsub("\\", "/")
@@ -280,15 +293,18 @@ function Client:loadAddon()
     setfenv(chunk, self.env)
     chunk("Zestwick", self.ns)
   end
-  if self.features.restoreAfterFiles then self:restoreSaved() end
+  if not self.features.restoreBeforeFiles then self:restoreSaved() end
   self:fire("ADDON_LOADED", "Zestwick")
   return self.ns
 end
 
-function Client:login()
+-- Loads the addon and enters the world: PLAYER_ENTERING_WORLD carries
+-- (isInitialLogin, isReloadingUi), (true, false) at login and (false, true)
+-- after "/reload".
+function Client:login(reloading)
   self:loadAddon()
   self:fire("PLAYER_LOGIN")
-  self:fire("PLAYER_ENTERING_WORLD", true, false)
+  self:fire("PLAYER_ENTERING_WORLD", not reloading, reloading == true)
   return self
 end
 
@@ -309,7 +325,7 @@ function Client:reload()
   local text = self:logout()
   local after = Client.new(self.fixture, text)
   after.now, after.epoch = 0, self:unixTime()
-  return after:login()
+  return after:login(true)
 end
 
 function Client:writeSavedVariables(path)
@@ -345,6 +361,30 @@ function Client:slash(line)
     end
   end
   error("no slash command " .. command)
+end
+
+-- The character gains a level: PLAYER_LEVEL_UP carries the new level while
+-- UnitLevel("player") still answers the old one until the next frame.
+function Client:levelUp(level)
+  local player = self.fixture.player
+  self:fire("PLAYER_LEVEL_UP", level, 0, 0, 1, 0, 0, 0, 0, 0)
+  self:schedule(Client.FRAME, function() player.level = level end)
+end
+
+-- The player presses Esc: an edit box with focus gets it first, else the
+-- client hides the shown frames named in UISpecialFrames.
+function Client:pressEscape()
+  for _, w in ipairs(self.widgets) do
+    if w._focus then
+      local handler = w._scripts.OnEscapePressed
+      if handler then handler(w) end
+      return
+    end
+  end
+  for _, name in ipairs(self.env.UISpecialFrames) do
+    local frame = self.env[name]
+    if frame and frame:IsShown() then frame:Hide() end
+  end
 end
 
 -- Runs the OnUpdate scripts of visible frames once.

@@ -6,8 +6,12 @@
 --                    raid/party counts), secrets (false: no secret-value query),
 --                    timers, fonts (CreateFont), minimap, tooltipInfo,
 --                    modernSpell, chatFrameUtil, cinzel (false: never renders;
---                    a number: renders from that clock time), unknownEvents
---                    (list), restoreAfterFiles, modernTradeSkill,
+--                    a number: renders from that clock time), flavour (the
+--                    known events: "forever" by default, "modern", "classic"),
+--                    unknownEvents (list, taken from the flavour's),
+--                    restoreBeforeFiles, backdropBuiltIn (every frame has the
+--                    backdrop methods), guildRosterApi ("modern" or "older":
+--                    only that request; both by default), modernTradeSkill,
 --                    olderTradeSkill, craft (window functions without an open window)
 --   player           name, realm, normalizedRealm (false: no such function),
 --                    className, classFile, race, level
@@ -20,7 +24,8 @@
 --   professions      modern profession lines { name, icon, skill, max }
 --   skillLines       older skill lines { name, header, rank, max }
 --   tradeSkill       open modern profession window { base, child, recipes }
---   tradeWindow      open older window { line = { name, rank, max }, rows }
+--   tradeWindow      open older window { line = { name, rank, max }, rows };
+--                    a header row with collapsed = true hides its rows
 --   craftWindow      open craft window { line, rows }
 --   guild            { count, members = { { name, rank, rankIndex, level,
 --                    className, classFile, zone, online } } }

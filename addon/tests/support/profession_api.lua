@@ -81,18 +81,42 @@ local function rowLinks(rows)
   end
 end
 
-local function installOlderWindow(env, fixture)
-  local function rows() return fixture.tradeWindow and fixture.tradeWindow.rows or {} end
+-- The older window lists rows under headers; a header the player collapsed
+-- (collapsed = true) hides its rows until it is expanded. Expanding or
+-- collapsing fires TRADE_SKILL_UPDATE at once, as the game's window does.
+local function installOlderWindow(env, fixture, client)
+  local function allRows() return fixture.tradeWindow and fixture.tradeWindow.rows or {} end
+  local function rows()
+    local visible, hidden = {}, false
+    for _, row in ipairs(allRows()) do
+      if row.type == "header" then
+        hidden = row.collapsed == true
+        visible[#visible + 1] = row
+      elseif not hidden then
+        visible[#visible + 1] = row
+      end
+    end
+    return visible
+  end
+  local function setCollapsed(index, collapsed)
+    local visible = rows()
+    for i, row in ipairs(visible) do
+      if row.type == "header" and (index == 0 or index == i) then row.collapsed = collapsed or nil end
+    end
+    client.tradeSkillUpdates = (client.tradeSkillUpdates or 0) + 1
+    client:fire("TRADE_SKILL_UPDATE")
+  end
   env.GetTradeSkillLine = function()
     local line = fixture.tradeWindow and fixture.tradeWindow.line
     if line then return line[1], line[2], line[3] end
     return "UNKNOWN", 0, 0
   end
-  env.ExpandTradeSkillSubClass = function() fixture.expandedTradeSkills = true end
+  env.ExpandTradeSkillSubClass = function(index) setCollapsed(index, false) end
+  env.CollapseTradeSkillSubClass = function(index) setCollapsed(index, true) end
   env.GetNumTradeSkills = function() return #rows() end
   env.GetTradeSkillInfo = function(i)
     local row = rows()[i]
-    if row then return row.name, row.type or "easy", 0, false end
+    if row then return row.name, row.type or "easy", 0, row.type == "header" and not row.collapsed end
   end
   env.GetTradeSkillItemLink, env.GetTradeSkillRecipeLink = rowLinks(rows)
 end
@@ -111,11 +135,11 @@ local function installCraftWindow(env, fixture)
   env.GetCraftItemLink, env.GetCraftRecipeLink = rowLinks(rows)
 end
 
-function ProfessionApi.install(env, fixture)
+function ProfessionApi.install(env, fixture, client)
   local features = fixture.client or {}
   installLines(env, fixture)
   if features.modernTradeSkill or fixture.tradeSkill then installModernWindow(env, fixture) end
-  if features.olderTradeSkill or fixture.tradeWindow then installOlderWindow(env, fixture) end
+  if features.olderTradeSkill or fixture.tradeWindow then installOlderWindow(env, fixture, client) end
   if features.craft or fixture.craftWindow then installCraftWindow(env, fixture) end
 end
 

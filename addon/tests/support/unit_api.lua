@@ -6,7 +6,10 @@ local function gearBySlot(fixture, slot)
   return (fixture.gear or {})[slot]
 end
 
-function UnitApi.install(env, fixture)
+-- Seconds between asking for the guild roster and its arrival.
+UnitApi.ROSTER_DELAY = 0.4
+
+function UnitApi.install(env, fixture, client)
   local features = fixture.client or {}
   local function player() return fixture.player or {} end
 
@@ -43,15 +46,28 @@ function UnitApi.install(env, fixture)
     end
   end
 
-  -- Guild roster.
+  -- Guild roster: empty at login until the addon asks for it; it arrives a
+  -- moment later with GUILD_ROSTER_UPDATE, as the server's answer does.
+  local rosterLoaded = false
+  local function requestRoster()
+    if not fixture.guild or client.rosterRequested then return end
+    client.rosterRequested = true
+    client:schedule(UnitApi.ROSTER_DELAY, function()
+      client.rosterRequested = false
+      rosterLoaded = true
+      client:fire("GUILD_ROSTER_UPDATE", false)
+    end)
+  end
   env.IsInGuild = function() return fixture.guild ~= nil end
+  if features.guildRosterApi ~= "older" then env.C_GuildInfo = { GuildRoster = requestRoster } end
+  if features.guildRosterApi ~= "modern" then env.GuildRoster = requestRoster end
   env.GetNumGuildMembers = function()
     local guild = fixture.guild
-    if not guild then return 0, 0, 0 end
+    if not guild or not rosterLoaded then return 0, 0, 0 end
     return guild.count or #guild.members, 0, 0
   end
   env.GetGuildRosterInfo = function(i)
-    local m = fixture.guild and fixture.guild.members[i]
+    local m = rosterLoaded and fixture.guild and fixture.guild.members[i]
     if not m then return nil end
     return m.name, m.rank, m.rankIndex, m.level, m.className, m.zone, "", "", m.online, 0, m.classFile
   end

@@ -1,8 +1,11 @@
 -- The stand-in client's frame toolkit: frames, buttons, edit boxes, scroll
 -- frames, textures, font strings and font objects. Each widget keeps the state
 -- the tests look at (shown, points, size, text, scripts, registered events);
--- calling a method the toolkit does not know raises an error, so the addon
--- cannot rely on a widget method that the client does not have.
+-- calling a method the toolkit does not have fails, so the addon cannot rely
+-- on a widget method that the client lacks. Templates
+-- given to CreateFrame add their methods: the backdrop methods exist only on
+-- frames made with "BackdropTemplate" unless the modelled client still builds
+-- them into every frame (fixture.client.backdropBuiltIn).
 local Widgets = {}
 
 local function noop() end
@@ -31,6 +34,7 @@ function region:SetPoint(point, relativeTo, relativePoint, x, y)
   if type(relativeTo) == "number" then
     relativeTo, relativePoint, x, y = nil, nil, relativeTo, relativePoint
   end
+  self._pointSets = (self._pointSets or 0) + 1
   self._points[#self._points + 1] = {
     point = point, relativeTo = relativeTo or self._parent, relativePoint = relativePoint or point,
     x = x or 0, y = y or 0,
@@ -45,9 +49,16 @@ end
 function region:SetAllPoints(target)
   self._points = { { point = "ALL", relativeTo = target or self._parent, x = 0, y = 0 } }
 end
-function region:SetSize(w, h) self._width, self._height = w, h end
-function region:SetWidth(w) self._width = w end
-function region:SetHeight(h) self._height = h end
+-- A frame's OnSizeChanged runs when its size really changes.
+local function resized(self, w, h)
+  local changed = w ~= self._width or h ~= self._height
+  self._width, self._height = w, h
+  local handler = changed and self._scripts and self._scripts.OnSizeChanged
+  if handler then handler(self, w, h) end
+end
+function region:SetSize(w, h) resized(self, w, h) end
+function region:SetWidth(w) resized(self, w, self._height) end
+function region:SetHeight(h) resized(self, self._width, h) end
 function region:GetWidth() return self._width or 0 end
 function region:GetHeight() return self._height or 0 end
 function region:GetSize() return self:GetWidth(), self:GetHeight() end
@@ -79,7 +90,7 @@ function frame:HookScript(name, fn)
   end
 end
 function frame:RegisterEvent(event)
-  if self._client.unknownEvents[event] then
+  if not self._client.knownEvents[event] then
     error("Attempt to register unknown event \"" .. event .. "\"", 2)
   end
   self._events[event] = true
@@ -108,10 +119,17 @@ function frame:GetLeft() return self._left end
 function frame:GetTop() return self._top end
 for _, name in ipairs({ "EnableMouse", "EnableMouseWheel", "SetMovable", "SetResizable", "SetClampedToScreen",
   "RegisterForDrag", "StartMoving", "StartSizing", "StopMovingOrSizing", "SetToplevel", "Raise", "Lower",
-  "SetResizeBounds", "SetMinResize", "SetMaxResize", "SetHitRectInsets", "SetClipsChildren", "SetBackdrop",
-  "SetBackdropColor", "SetBackdropBorderColor", "SetUserPlaced", "SetDontSavePosition" }) do
+  "SetResizeBounds", "SetMinResize", "SetMaxResize", "SetHitRectInsets", "SetClipsChildren",
+  "SetUserPlaced", "SetDontSavePosition" }) do
   frame[name] = noop
 end
+
+-- The methods "BackdropTemplate" adds.
+local backdrop = {}
+function backdrop:SetBackdrop(info) self._backdrop = info end
+function backdrop:GetBackdrop() return self._backdrop end
+function backdrop:SetBackdropColor(r, g, b, a) self._backdropColor = { r, g, b, a } end
+function backdrop:SetBackdropBorderColor(r, g, b, a) self._backdropBorderColor = { r, g, b, a } end
 
 -- Buttons.
 local button = setmetatable({}, { __index = frame })
@@ -136,12 +154,53 @@ end
 
 -- Edit boxes.
 local editBox = setmetatable({}, { __index = frame })
-function editBox:SetText(text) self._text = text end
+-- Text longer than the letter limit is cut, as the game's edit box does.
+function editBox:SetText(text)
+  text = tostring(text or "")
+  if self._maxLetters and self._maxLetters > 0 then
+    local letters, cut = 0, #text
+    for position in text:gmatch("()[^\128-\191]") do
+      letters = letters + 1
+      if letters > self._maxLetters then
+        cut = position - 1
+        break
+      end
+    end
+    text = text:sub(1, cut)
+  end
+  self._text = text
+  if self._scripts.OnTextChanged then self._scripts.OnTextChanged(self, false) end
+end
+-- The player types `text` into the box: it takes focus and its
+-- OnTextChanged runs with userInput true.
+function editBox:Type(text)
+  self:SetFocus()
+  self._text = (self._text or "") .. text
+  if self._scripts.OnTextChanged then self._scripts.OnTextChanged(self, true) end
+end
 function editBox:GetText() return self._text or "" end
-function editBox:SetFocus() self._focus = true end
-function editBox:ClearFocus() self._focus = false end
+function editBox:SetMaxLetters(n) self._maxLetters = n end
+function editBox:GetMaxLetters() return self._maxLetters or 0 end
+function editBox:SetFocus()
+  for _, w in ipairs(self._client.widgets) do
+    if w ~= self and w._focus then w:ClearFocus() end
+  end
+  local had = self._focus
+  self._focus = true
+  if not had and self._scripts.OnEditFocusGained then self._scripts.OnEditFocusGained(self) end
+end
+function editBox:ClearFocus()
+  local had = self._focus
+  self._focus = false
+  if had and self._scripts.OnEditFocusLost then self._scripts.OnEditFocusLost(self) end
+end
 function editBox:HasFocus() return self._focus == true end
-for _, name in ipairs({ "SetAutoFocus", "SetMaxLetters", "SetFontObject", "SetTextInsets", "HighlightText",
+-- The selection: the whole text unless a range is given.
+function editBox:HighlightText(from, to)
+  self._highlight = { from or 0, to or #(self._text or "") }
+end
+function editBox:GetHighlight() return self._highlight end
+for _, name in ipairs({ "SetAutoFocus", "SetFontObject", "SetTextInsets",
   "SetMultiLine", "SetNumeric", "SetJustifyH", "SetTextColor", "SetCursorPosition" }) do
   editBox[name] = noop
 end
@@ -152,7 +211,10 @@ function scrollFrame:SetScrollChild(child) self._scrollChild = child end
 function scrollFrame:GetScrollChild() return self._scrollChild end
 function scrollFrame:SetVerticalScroll(v) self._scroll = v end
 function scrollFrame:GetVerticalScroll() return self._scroll or 0 end
-function scrollFrame:GetVerticalScrollRange() return 0 end
+function scrollFrame:GetVerticalScrollRange()
+  local child = self._scrollChild
+  return math.max(0, (child and child:GetHeight() or 0) - self:GetHeight())
+end
 
 -- Textures.
 local texture = setmetatable({}, { __index = region })
@@ -223,18 +285,11 @@ local METHODS = {
   Slider = frame, Cooldown = frame, Model = frame,
 }
 
-local function strict(methods, kind)
-  return {
-    __index = function(_, key)
-      local m = methods[key]
-      if m == nil and not tostring(key):find("^_") then error(kind .. " has no method " .. tostring(key), 2) end
-      return m
-    end,
-  }
-end
-
+-- A widget is a table whose methods come from its kind, as in the game:
+-- reading a field nobody set answers nil, and calling a method the kind does
+-- not have fails with "attempt to call method".
 local METATABLES = {}
-for kind, methods in pairs(METHODS) do METATABLES[kind] = strict(methods, kind) end
+for kind, methods in pairs(METHODS) do METATABLES[kind] = { __index = methods } end
 
 -- A region of the given kind, recorded by the client.
 function Widgets.region(client, kind, name, parent)
@@ -249,9 +304,20 @@ function Widgets.region(client, kind, name, parent)
   return obj
 end
 
+local function hasTemplate(templates, wanted)
+  for template in tostring(templates or ""):gmatch("[^,%s]+") do
+    if template == wanted then return true end
+  end
+  return false
+end
+
 -- The client's CreateFrame.
-function Widgets.createFrame(client, kind, name, parent)
+function Widgets.createFrame(client, kind, name, parent, templates)
   local f = Widgets.region(client, kind, name, parent)
+  f._templates = templates
+  if client.features.backdropBuiltIn or hasTemplate(templates, "BackdropTemplate") then
+    for method, fn in pairs(backdrop) do rawset(f, method, fn) end
+  end
   client.frames[#client.frames + 1] = f
   return f
 end
