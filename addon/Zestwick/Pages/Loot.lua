@@ -4,7 +4,7 @@
 -- buttons each row offers to whom.
 local _, ns = ...
 
-local ipairs, tostring = ipairs, tostring
+local type, ipairs, tostring = type, ipairs, tostring
 local format, lower = string.format, string.lower
 local number, try = ns.number, ns.try
 local Loot = ns.Loot
@@ -109,7 +109,8 @@ local function openRow(drop, canAward, leads, rules)
     if not Loot.roll then buttons[#buttons + 1] = "Roll" end
   end
   return {
-    dropId = drop.dropId, item = Loot.link(drop), place = drop.boss or drop.source or "?",
+    dropId = drop.dropId, item = Loot.link(drop), itemId = number(drop.itemId), itemName = drop.itemName,
+    quality = drop.quality, place = drop.boss or drop.source or "?",
     age = ns.ago(drop.at), buttons = buttons, candidates = candidateRows(drop, canAward, leads),
     someoneElse = canAward and "Someone else:" or nil,
   }
@@ -128,7 +129,8 @@ function LootPage.view()
   for _, drop in ipairs(Loot.recent(TONIGHT)) do
     if drop.winner then
       view.handedOut.rows[#view.handedOut.rows + 1] = {
-        dropId = drop.dropId, item = Loot.link(drop), winner = drop.winner, winnerClass = drop.winnerClass,
+        dropId = drop.dropId, item = Loot.link(drop), itemId = number(drop.itemId), itemName = drop.itemName,
+        quality = drop.quality, winner = drop.winner, winnerClass = drop.winnerClass,
         reason = Loot.REASONS[drop.reason or ""] or "loot council", undo = canAward or nil,
       }
     elseif t - number(drop.at, 0) < OPEN_SECONDS then
@@ -190,4 +192,203 @@ function LootPage.press(button, dropId, name)
   if button == "+1" or button == "Voted" then return Loot.vote(dropId, name) end
   if button == "Undo" then return Loot.undo(dropId) end
   return false
+end
+
+---------------------------------------------------------------------------
+-- The page's frames
+---------------------------------------------------------------------------
+
+local ROW_KINDS, UI = ns.ROW_KINDS, ns.UI
+local BUTTON_HEIGHT = 20
+
+-- Runs a row button's press and redraws the page.
+local function pressed(label, dropId, name)
+  LootPage.press(label, dropId, name)
+  ns.refreshActivePage()
+end
+
+-- Small buttons placed right to left from the row's right edge.
+local function rowButtons(f, labels)
+  f.buttons = {}
+  local previous
+  for i, label in ipairs(labels) do
+    local button = ns.makeButton(f, label, i == 1 and "default" or "ghost", 52, BUTTON_HEIGHT)
+    if previous then
+      button:SetPoint("RIGHT", previous, "LEFT", -4, 0)
+    else
+      button:SetPoint("RIGHT", f, "RIGHT", -8, 0)
+    end
+    button:SetScript("OnClick", function(self) pressed(self.pressLabel, f.dropId, f.pressName) end)
+    f.buttons[label] = button
+    previous = button
+  end
+end
+
+local function className(name)
+  return ns.normalizeClassName(name, name)
+end
+
+-- An item row (the kit's) with buttons at the right.
+local function itemRowKind(labels, fill)
+  local item = ROW_KINDS.item
+  return {
+    height = item.height, striped = true,
+    create = function(parent, width)
+      local f = item.create(parent, width)
+      rowButtons(f, labels)
+      return f
+    end,
+    update = function(f, row, width)
+      local fields = fill(row)
+      f.dropId = fields.dropId
+      item.update(f, fields, width)
+      f.right:SetText("")
+      for label, button in pairs(f.buttons) do
+        button.pressLabel = label
+        button:SetShown(fields.buttons[label] == true)
+      end
+    end,
+  }
+end
+
+local function asSet(list)
+  local set = {}
+  for _, v in ipairs(list or {}) do set[v] = true end
+  return set
+end
+
+ROW_KINDS.lootDrop = itemRowKind({ "Roll", "Bank", "DE" }, function(row)
+  local d = row.drop
+  return { dropId = d.dropId, itemId = d.itemId, name = d.itemName, quality = d.quality,
+    detail = format("%s  ·  %s", tostring(d.place), tostring(d.age)), buttons = asSet(d.buttons) }
+end)
+
+ROW_KINDS.lootAwarded = itemRowKind({ "Undo" }, function(row)
+  local a = row.award
+  return { dropId = a.dropId, itemId = a.itemId, name = a.itemName, quality = a.quality,
+    detail = format("-> %s (%s)", ns.plain(a.winner), a.reason), buttons = { Undo = a.undo == true } }
+end)
+
+ROW_KINDS.lootCouncil = {
+  height = 40, striped = true,
+  create = function(parent, width) return ROW_KINDS.item.create(parent, width) end,
+  update = function(f, row, width)
+    local item, names = row.item, {}
+    for _, c in ipairs(item.candidates) do
+      names[#names + 1] = format("%s (%s)", ns.plain(c.name), ns.plain(c.reason or ""))
+    end
+    ROW_KINDS.item.update(f, { itemId = item.itemId, name = item.itemName,
+      detail = #names > 0 and table.concat(names, ", ") or "no candidates", right = item.boss and ns.plain(item.boss) },
+      width)
+  end,
+}
+
+ROW_KINDS.lootCandidate = {
+  height = 26,
+  create = function(parent, width)
+    local f = UI.rowFrame(parent, width, 26)
+    f.name = ns.makeText(f, "row", "text")
+    f.name:SetPoint("LEFT", f, "LEFT", 44, 0)
+    f.reason = ns.makeText(f, "small", "muted")
+    f.reason:SetPoint("LEFT", f, "LEFT", 170, 0)
+    f.votes = ns.makeText(f, "caps", "accent")
+    f.votes:SetPoint("RIGHT", f, "RIGHT", -128, 0)
+    rowButtons(f, { "Award", "+1" })
+    return f
+  end,
+  update = function(f, row)
+    local c = row.candidate
+    f.dropId, f.pressName = row.dropId, c.name
+    f.name:SetText(ns.plain(c.name) .. (c.picked and "  *" or ""))
+    f.name:SetTextColor(ns.rgb(ns.classColor(className(c.className))))
+    f.reason:SetText(ns.plain(c.reason or ""))
+    f.votes:SetText(c.votes or "")
+    f.buttons.Award.pressLabel = "Award"
+    f.buttons.Award:SetShown(c.award == true)
+    f.buttons["+1"].pressLabel = c.vote or "+1"
+    f.buttons["+1"]:SetLabel(c.vote or "+1")
+    f.buttons["+1"]:SetShown(c.vote ~= nil)
+  end,
+}
+
+ROW_KINDS.lootOther = {
+  height = 32,
+  create = function(parent, width)
+    local f = UI.rowFrame(parent, width, 32)
+    f.label = ns.makeText(f, "small", "muted")
+    f.label:SetPoint("LEFT", f, "LEFT", 44, 0)
+    f.box = ns.makeInput(f, 160, 22)
+    f.box:SetPoint("LEFT", f, "LEFT", 150, 0)
+    f.award = ns.makeButton(f, "Award", "default", 52, BUTTON_HEIGHT)
+    f.award:SetPoint("LEFT", f.box, "RIGHT", 6, 0)
+    local function award()
+      if LootPage.awardOther(f.dropId, f.box:GetText()) then
+        f.box:SetText("")
+        f.box:ClearFocus()
+        ns.refreshActivePage()
+      end
+    end
+    f.award:SetScript("OnClick", award)
+    f.box:SetScript("OnEnterPressed", award)
+    return f
+  end,
+  update = function(f, row)
+    f.dropId = row.dropId
+    f.label:SetText(row.label)
+  end,
+}
+
+-- Shows the actions the view offers, packed from the right.
+local function placeActions(page, view)
+  local wanted = {}
+  for _, action in ipairs(view.actions) do wanted[action.id] = action end
+  local previous
+  for _, entry in ipairs(page.lootActions) do
+    local action = wanted[entry.id]
+    entry.button:SetShown(action ~= nil)
+    if action then
+      entry.button:SetLabel(action.label)
+      ns.fitButton(entry.button, 64, 12)
+      entry.button:ClearAllPoints()
+      if previous then
+        entry.button:SetPoint("RIGHT", previous, "LEFT", -6, 0)
+      else
+        entry.button:SetPoint("RIGHT", page.actions, "RIGHT", 0, 0)
+      end
+      previous = entry.button
+    end
+  end
+  page.view = view
+end
+
+ns.builders.council = function(page)
+  page.list = ns.createList(page.body)
+  page.list:SetAllPoints(page.body)
+  page.lootActions = {}
+  for _, entry in ipairs({ { "announce", "primary" }, { "disenchant", "default" }, { "next", "default" },
+    { "end", "ghost" } }) do
+    local id = entry[1]
+    local button = ns.addAction(page, id, entry[2], function()
+      for _, action in ipairs(page.view and page.view.actions or {}) do
+        if action.id == id then action.run() end
+      end
+      ns.refreshActivePage()
+    end)
+    page.lootActions[#page.lootActions + 1] = { id = id, button = button }
+  end
+end
+
+ns.refreshers.council = function(page)
+  local view = LootPage.view()
+  page.meta:SetText(view.header or "")
+  placeActions(page, view)
+  ns.renderList(page.list, LootPage.rows(view), ns.pageWidth())
+  -- A running roll counts down once a second while the page shows.
+  if Loot.roll and not page.ticking and type(C_Timer) == "table" and type(C_Timer.After) == "function" then
+    page.ticking = true
+    C_Timer.After(1, function()
+      page.ticking = false
+      if page:IsVisible() then ns.refreshLoot() end
+    end)
+  end
 end

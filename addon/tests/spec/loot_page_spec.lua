@@ -105,8 +105,8 @@ describe("the loot page", function()
     world:advance(1)
     local view = c.Ann.ns.LootPage.view()
     assert.is_nil(row(view, BOOTS))
-    assert.same({ { dropId = id, item = BOOTS, winner = "Cy", winnerClass = "Mage", reason = "loot council", undo = true } },
-      view.handedOut.rows)
+    assert.same({ { dropId = id, item = BOOTS, itemId = 16800, itemName = "Arcanist Boots", quality = 4, winner = "Cy",
+      winnerClass = "Mage", reason = "loot council", undo = true } }, view.handedOut.rows)
     local seen = c.Cy.ns.LootPage.view().handedOut.rows[1]
     assert.equal("Cy", seen.winner)
     assert.is_nil(seen.undo)
@@ -226,5 +226,108 @@ describe("the loot page's list", function()
     local rows = world:join("Ann").ns.LootPage.rows()
     assert.same({ "empty" }, kinds(rows))
     assert.equal("No loot yet", rows[1].title)
+  end)
+end)
+
+describe("the drawn loot page", function()
+  local function shown(pool)
+    local list = {}
+    for _, f in ipairs(pool or {}) do
+      if f:IsShown() then list[#list + 1] = f end
+    end
+    return list
+  end
+
+  local function page(client)
+    return client.ns.pages.council
+  end
+
+  local function actionLabels(client)
+    local list = {}
+    for _, entry in ipairs(page(client).lootActions) do
+      if entry.button:IsShown() then list[#list + 1] = entry.button.label:GetText() end
+    end
+    return list
+  end
+
+  it("opens on the master looter's loot with every section, button and action", function()
+    local _, c = night()
+    local p = page(c.Ann)
+    assert.equal("council", c.Ann.ns.mainFrame.activePage)
+    assert.equal("Master looter: Ann", p.meta:GetText())
+    assert.same({ "Announce top picks", "Disenchant 1 unwanted" }, actionLabels(c.Ann))
+    local drops = shown(p.list.pools.lootDrop)
+    assert.equal(2, #drops)
+    assert.equal("Arcanist Boots", drops[1].name:GetText())
+    assert.equal("Lucifron  ·  just now", drops[1].detail:GetText())
+    for _, label in ipairs({ "DE", "Bank", "Roll" }) do assert.is_true(drops[1].buttons[label]:IsShown(), label) end
+    local candidates = shown(p.list.pools.lootCandidate)
+    assert.same({ "Cy  *", "Bo" }, { candidates[1].name:GetText(), candidates[2].name:GetText() })
+    assert.is_true(candidates[1].buttons.Award:IsShown())
+    assert.equal(2, #shown(p.list.pools.lootOther))
+    assert.equal(2, #shown(p.list.pools.lootCouncil))
+  end)
+
+  it("awards from a candidate's button and takes it back with Undo", function()
+    local world, c = night()
+    local p = page(c.Ann)
+    shown(p.list.pools.lootCandidate)[1].buttons.Award:Click()
+    world:advance(1)
+    local awarded = shown(p.list.pools.lootAwarded)
+    assert.equal(1, #awarded)
+    assert.equal("-> Cy (loot council)", awarded[1].detail:GetText())
+    assert.equal(1, #shown(p.list.pools.lootDrop))
+    awarded[1].buttons.Undo:Click()
+    assert.equal(0, #shown(p.list.pools.lootAwarded))
+    assert.equal(2, #shown(p.list.pools.lootDrop))
+  end)
+
+  it("awards to a typed name", function()
+    local _, c = night()
+    local other = shown(page(c.Ann).list.pools.lootOther)[1]
+    other.box:SetText("Zed")
+    other.award:Click()
+    assert.equal("-> Zed (loot council)", shown(page(c.Ann).list.pools.lootAwarded)[1].detail:GetText())
+  end)
+
+  it("counts a running roll down while it shows", function()
+    local world, c = night()
+    local p = page(c.Ann)
+    shown(p.list.pools.lootDrop)[1].buttons.Roll:Click()
+    assert.equal("Rolling... (20s)", shown(p.list.pools.text)[1].text:GetText())
+    assert.is_false(shown(p.list.pools.lootDrop)[1].buttons.Roll:IsShown())
+    world:advance(1)
+    assert.equal("Rolling... (19s)", shown(p.list.pools.text)[1].text:GetText())
+  end)
+
+  it("shows a raider the loot without the master looter's buttons", function()
+    local _, c = night()
+    c.Cy:slash("/zw loot")
+    local p = page(c.Cy)
+    assert.equal("Master looter: Ann", p.meta:GetText())
+    assert.same({ "Announce top picks" }, actionLabels(c.Cy))
+    for _, f in ipairs(shown(p.list.pools.lootDrop)) do
+      for label, button in pairs(f.buttons) do assert.is_false(button:IsShown(), label) end
+    end
+    for _, f in ipairs(shown(p.list.pools.lootCandidate)) do
+      assert.is_false(f.buttons.Award:IsShown())
+      assert.is_false(f.buttons["+1"]:IsShown())
+    end
+    assert.equal(0, #shown(p.list.pools.lootOther))
+  end)
+
+  it("runs the pretend raid from its actions", function()
+    local world = RaidNight.world()
+    local ann = world:join("Ann", function(f) f.db = { inbox = RaidNight.inbox() } end)
+    world:advance(1)
+    ann:slash("/zw test molten")
+    assert.equal("Test raid: Molten Core, boss 1/3", page(ann).meta:GetText())
+    local labels = actionLabels(ann)
+    assert.same({ "Next boss", "End test" }, { labels[#labels - 1], labels[#labels] })
+    page(ann).lootActions[3].button:Click()
+    assert.equal("Test raid: Molten Core, boss 2/3", page(ann).meta:GetText())
+    page(ann).lootActions[4].button:Click()
+    assert.equal("Master looter: Ann", page(ann).meta:GetText())
+    assert.same({ "Announce top picks" }, actionLabels(ann))
   end)
 end)
