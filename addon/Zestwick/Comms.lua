@@ -140,12 +140,11 @@ local receive = {}
 function receive.D(sender, f)
   local dropId, itemId = dropIdOf(f[2]), whole(f[4])
   if not fromMasterLooter(sender) or not dropId or not itemId then return false end
-  local drops = Loot.all()
-  if drops[dropId] then return false end
-  drops[dropId] = {
+  if Loot.all()[dropId] then return false end
+  Loot.addDrop({
     dropId = dropId, at = whole(f[3]) or now(), itemId = itemId, quality = whole(f[5], 1),
     boss = text(f[6]), itemName = text(f[7]),
-  }
+  })
   return true
 end
 

@@ -237,12 +237,19 @@ end
 -- Drops
 ---------------------------------------------------------------------------
 
--- The drops table: the saved one, or the pretend raid's.
+-- The drops table: the saved one, or the pretend raid's. Reading creates no
+-- saved table; Loot.addDrop does.
 function Loot.all()
   if Loot.test then return Loot.test.drops end
+  local drops = ns.getDb().drops
+  return type(drops) == "table" and drops or {}
+end
+
+function Loot.addDrop(drop)
   local db = ns.getDb()
-  if type(db.drops) ~= "table" then db.drops = {} end
-  return db.drops
+  if not Loot.test and type(db.drops) ~= "table" then db.drops = {} end
+  Loot.all()[drop.dropId] = drop
+  return drop
 end
 
 -- Removes drops that are not tables or older than the keep time, then the
@@ -345,7 +352,7 @@ function Loot.onLootOpened()
   local slots = readWindow(Loot.rules().minQuality)
   Loot.window = slots
   local master, onCouncil = Loot.isMasterLooter(), false
-  local drops, claimed = Loot.all(), {}
+  local claimed = {}
   for _, entry in ipairs(slots) do
     if Loot.councilFor(entry.itemId) then onCouncil = true end
     if master then
@@ -356,7 +363,7 @@ function Loot.onLootOpened()
           dropId = newDropId(at), at = at, itemId = entry.itemId, itemName = entry.name,
           quality = entry.quality, boss = ns.recentBoss(), source = entry.source,
         }
-        drops[drop.dropId] = drop
+        Loot.addDrop(drop)
         ns.lootComms.drop(drop)
       end
       claimed[drop.dropId] = true
