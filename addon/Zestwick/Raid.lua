@@ -140,14 +140,14 @@ function ns.formatPattern(fmt)
   local out, i = { "^" }, 1
   while i <= #fmt do
     local c = fmt:sub(i, i)
-    local spec = c == "%" and fmt:sub(i + 1, i + 1)
-    if spec == "s" then
+    local conversion = c == "%" and fmt:sub(i + 1, i + 1)
+    if conversion == "s" then
       out[#out + 1] = "(.+)"
       i = i + 2
-    elseif spec == "d" then
+    elseif conversion == "d" then
       out[#out + 1] = "(%d+)"
       i = i + 2
-    elseif spec == "%" then
+    elseif conversion == "%" then
       out[#out + 1] = "%%"
       i = i + 2
     else
