@@ -234,7 +234,8 @@ function Loot.recent(seconds)
     if type(drop) == "table" and number(drop.at, 0) >= since then found[#found + 1] = drop end
   end
   sort(found, function(a, b)
-    if a.at ~= b.at then return a.at > b.at end
+    local aAt, bAt = number(a.at, 0), number(b.at, 0)
+    if aAt ~= bAt then return aAt > bAt end
     return tostring(a.dropId) > tostring(b.dropId)
   end)
   return found
@@ -242,8 +243,7 @@ end
 
 -- An item's text for chat: the client's link, else the name, else the id.
 function Loot.link(drop)
-  local _, link = try(GetItemInfo, drop.itemId)
-  link = safeString(link)
+  local _, link = ns.itemInfo(drop.itemId)
   if link then return link end
   if safeString(drop.itemName) then return drop.itemName end
   return "item " .. tostring(drop.itemId)
@@ -258,8 +258,8 @@ local function newDropId(at)
 end
 
 local function itemQuality(itemId, link)
-  local quality = select(3, try(GetItemInfo, itemId))
-  if number(quality) then return number(quality) end
+  local _, _, quality = ns.itemInfo(itemId)
+  if quality then return quality end
   local colour = type(link) == "string" and link:match("|cff(%x%x%x%x%x%x)")
   return colour and QUALITY_BY_COLOUR[colour:lower()]
 end

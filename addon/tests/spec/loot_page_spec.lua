@@ -2,7 +2,7 @@
 -- raider is offered, as the master looter, an assistant and a member see it.
 local RaidNight = require("raid_night")
 
-local BOOTS = "|cffa335ee|Hitem:16800|h[Arcanist Boots]|h|r"
+local BOOTS = RaidNight.link(16800)
 
 local function night(options)
   local world = RaidNight.world(options)
@@ -211,7 +211,7 @@ describe("the loot page's list", function()
     local page = c.Ann.ns.LootPage
     local boots = row(page.view(), BOOTS)
     page.press("Award", boots.dropId, "Cy")
-    page.press("Roll", row(page.view(), "|cffa335ee|Hitem:16805|h[Felheart Gloves]|h|r").dropId)
+    page.press("Roll", row(page.view(), RaidNight.link(16805)).dropId)
     world:advance(1)
     local rows = page.rows()
     assert.same({ "text", "section", "lootDrop", "lootOther", "section", "lootAwarded", "section", "lootCouncil",

@@ -4,6 +4,7 @@
 local RaidNight = require("raid_night")
 
 local PREFIX = "ZWLOOT"
+local BOOTS = RaidNight.link(16800)
 
 local function dropsOf(client)
   local list = {}
@@ -151,7 +152,7 @@ describe("awards", function()
     assert.same({ { itemId = 16800, winner = "Cy" } }, world.given)
     world:advance(1)
 
-    assert.same({ "|cffa335ee|Hitem:16800|h[Arcanist Boots]|h|r -> Cy (loot council)" }, world:groupTexts())
+    assert.same({ BOOTS .. " -> Cy (loot council)" }, world:groupTexts())
     assert.equal("RAID_WARNING", world.chat[1].channel)
     local t = c.Ann:unixTime() - 1
     assert.same({ { at = t, itemId = 16800, itemName = "Arcanist Boots", player = "Cy", boss = "Lucifron",
@@ -215,7 +216,7 @@ describe("awards", function()
     assert.is_true(c.Ann.ns.Loot.undo(id))
     world:advance(1)
     assert.same({}, c.Ann:db().awards)
-    assert.equal("|cffa335ee|Hitem:16800|h[Arcanist Boots]|h|r: award to Cy taken back", world:groupTexts()[2])
+    assert.equal(BOOTS .. ": award to Cy taken back", world:groupTexts()[2])
     for _, name in ipairs({ "Ann", "Bo", "Di" }) do
       local drop = c[name]:db().drops[id]
       assert.is_nil(drop.winner, name)
@@ -265,7 +266,7 @@ describe("free rolls", function()
     assert.is_true(Loot.startRoll(id))
     assert.is_false(Loot.startRoll(id))
     world:advance(1)
-    assert.equal("Free roll: |cffa335ee|Hitem:16800|h[Arcanist Boots]|h|r - /roll now (20s)", world:groupTexts()[1])
+    assert.equal("Free roll: " .. BOOTS .. " - /roll now (20s)", world:groupTexts()[1])
     local rolls = { { "Bo", 40 }, { "Bo", 99 }, { "Cy", 100, 1, 50 }, { "Di", 77 }, { "Cy", 77 } }
     for _, r in ipairs(rolls) do
       world:roll(r[1], r[2], r[3], r[4])
@@ -287,7 +288,7 @@ describe("free rolls", function()
   it("say so when nobody rolled", function()
     Loot.startRoll(id)
     world:advance(21)
-    assert.equal("Free roll for |cffa335ee|Hitem:16800|h[Arcanist Boots]|h|r: nobody rolled", world:groupTexts()[2])
+    assert.equal("Free roll for " .. BOOTS .. ": nobody rolled", world:groupTexts()[2])
     assert.is_nil(c.Ann:db().drops[id].winner)
   end)
 
@@ -353,7 +354,7 @@ describe("outside a group", function()
     world:advance(5)
     assert.same({}, world.traffic)
     assert.same({}, world.chat)
-    assert.is_true(ann:said("|cffff9e1aZestwick:|r |cffa335ee|Hitem:16800|h[Arcanist Boots]|h|r -> Cy (loot council)"))
+    assert.is_true(ann:said("|cffff9e1aZestwick:|r " .. BOOTS .. " -> Cy (loot council)"))
     assert.is_true(ann:said("award to Cy taken back"))
   end)
 end)
@@ -391,7 +392,7 @@ describe("group loot", function()
       for _, line in ipairs(c[name].chat) do
         if line:find("council for", 1, true) then lines[#lines + 1] = line end
       end
-      assert.same({ "|cffff9e1aZestwick:|r council for |cffa335ee|Hitem:16800|h[Arcanist Boots]|h|r: Cy (BIS)" }, lines)
+      assert.same({ "|cffff9e1aZestwick:|r council for " .. BOOTS .. ": Cy (BIS)" }, lines)
     end
   end)
 end)

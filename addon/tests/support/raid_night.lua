@@ -2,6 +2,7 @@
 -- master looter, Bo assists, Cy and Di are members), the items they see, and
 -- the inbox the companion delivered (loot rules, a council list, a catalog).
 local World = require("raid_world")
+local ItemApi = require("item_api")
 
 local RaidNight = {}
 
@@ -14,6 +15,11 @@ RaidNight.ITEMS = {
   [18264] = { name = "Plans: Elemental Sharpening Stone", quality = 2 },
   [19019] = { name = "Thunderfury", quality = 5, uncached = true },
 }
+
+-- The link of one of the night's items, as the clients build it.
+function RaidNight.link(itemId)
+  return ItemApi.link(itemId, RaidNight.ITEMS[itemId])
+end
 
 function RaidNight.inbox()
   return { items = {

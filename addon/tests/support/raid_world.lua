@@ -13,6 +13,7 @@
 --   world:advance(1)                  -- timers and deliveries of the next second
 local Client = require("client")
 local Fixtures = require("fixtures")
+local ItemApi = require("item_api")
 
 local World = {}
 World.__index = World
@@ -33,12 +34,12 @@ local CLASS_NAMES = {
   DRUID = "Druid", HUNTER = "Hunter", MAGE = "Mage", PALADIN = "Paladin", PRIEST = "Priest",
   ROGUE = "Rogue", SHAMAN = "Shaman", WARLOCK = "Warlock", WARRIOR = "Warrior",
 }
-local QUALITY_COLOURS = { [2] = "1eff00", [3] = "0070dd", [4] = "a335ee", [5] = "ff8000" }
 
 -- options: members ({ name, classFile, rank (2 leader, 1 assistant), group,
 -- online }), raid (default true; false: a party), masterLooter (a member's
 -- name; nil: group loot), instance ("raid", "party" or nil outside), zone,
--- items (item id -> { name, quality, uncached }), lootApi ("older" or
+-- items (item id -> { name, quality, uncached: not yet in the clients'
+-- item cache }), lootApi ("older" or
 -- "modern"), formats (replacing World.FORMATS entries), solo (the members
 -- play alone: no group at all).
 function World.new(options)
@@ -75,8 +76,7 @@ end
 
 -- An item link as the game builds it, coloured by the item's quality.
 function World:link(itemId)
-  local item = self.items[itemId] or {}
-  return Fixtures.link(itemId, item.name or ("Item " .. itemId), nil, QUALITY_COLOURS[item.quality] or "ffffff")
+  return ItemApi.link(itemId, self.items[itemId] or { name = "Item " .. itemId })
 end
 
 ---------------------------------------------------------------------------
@@ -90,6 +90,11 @@ function World:join(name, change)
   fixture.player.name = name
   fixture.player.className, fixture.player.classFile = CLASS_NAMES[member.classFile], member.classFile
   fixture.group = self.group
+  -- Each client has its own item cache: an uncached item is learnt on asking.
+  fixture.items = {}
+  for id, item in pairs(self.items) do
+    fixture.items[id] = { name = item.name, quality = item.quality, cached = not item.uncached }
+  end
   fixture.installers = { function(env, _, client) self:install(env, client, name) end }
   if change then change(fixture) end
   local client = Client.new(fixture)
@@ -266,13 +271,6 @@ function World:install(env, client, me)
   env.IsInInstance = function() return world.instance ~= nil, world.instance or "none" end
   env.GetRealZoneText = function() return world.zone end
   env.GetZoneText = function() return world.zone end
-
-  env.GetItemInfo = function(item)
-    local itemId = tonumber(item) or tonumber(tostring(item):match("|Hitem:(%d+)") or "")
-    local info = world.items[itemId]
-    if not info or info.uncached then return nil end
-    return info.name, world:link(itemId), info.quality, 60, 60, "Armor", "Cloth", 1, "INVTYPE_HEAD"
-  end
 
   env.GetLootRollItemLink = function(rollId)
     local itemId = world.lootRolls and world.lootRolls[rollId]
