@@ -40,11 +40,9 @@ files["Zestwick"] = {
     "GetTradeSkillRecipeLink", "ExpandTradeSkillSubClass", "CollapseTradeSkillSubClass", "GetCraftDisplaySkillLine", "GetCraftSkillLine",
     "GetNumCrafts", "GetCraftInfo", "GetCraftItemLink", "GetCraftRecipeLink",
     -- raid, instance and loot
-    "GetRaidRosterInfo", "UnitGUID", "UnitIsGroupLeader", "UnitIsGroupAssistant", "IsRaidLeader", "IsRaidOfficer",
-    "IsPartyLeader", "InCombatLockdown", "IsInInstance", "GetRealZoneText", "GetZoneText", "GetItemInfo",
-    "GetLootMethod", "C_PartyInfo", "GetNumLootItems", "GetLootSlotLink", "GetLootSlotInfo", "GetLootSourceInfo",
-    "GetMasterLootCandidate", "GiveMasterLoot", "GetLootRollItemLink",
-    "LOOT_ITEM", "LOOT_ITEM_MULTIPLE", "LOOT_ITEM_SELF", "LOOT_ITEM_SELF_MULTIPLE", "RANDOM_ROLL_RESULT",
+    "IsRaidLeader", "IsRaidOfficer", "IsPartyLeader", "IsInInstance", "GetRealZoneText", "GetZoneText",
+    "GetLootMethod", "GetNumLootItems", "GetLootSlotLink", "GetLootSlotInfo", "GetLootSourceInfo",
+    "GetMasterLootCandidate", "GiveMasterLoot", "GetLootRollItemLink", "RANDOM_ROLL_RESULT",
     -- chat and addon messages
     "SendChatMessage", "C_ChatInfo", "SendAddonMessage", "RegisterAddonMessagePrefix",
   },
