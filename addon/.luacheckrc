@@ -39,6 +39,12 @@ files["Zestwick"] = {
     "GetTradeSkillLine", "GetNumTradeSkills", "GetTradeSkillInfo", "GetTradeSkillItemLink",
     "GetTradeSkillRecipeLink", "ExpandTradeSkillSubClass", "CollapseTradeSkillSubClass", "GetCraftDisplaySkillLine", "GetCraftSkillLine",
     "GetNumCrafts", "GetCraftInfo", "GetCraftItemLink", "GetCraftRecipeLink",
+    -- raid, instance and loot
+    "IsRaidLeader", "IsRaidOfficer", "IsPartyLeader", "IsInInstance", "GetRealZoneText", "GetZoneText",
+    "GetLootMethod", "GetNumLootItems", "GetLootSlotLink", "GetLootSlotInfo", "GetLootSourceInfo",
+    "GetMasterLootCandidate", "GiveMasterLoot", "GetLootRollItemLink", "RANDOM_ROLL_RESULT",
+    -- chat and addon messages
+    "SendChatMessage", "C_ChatInfo", "SendAddonMessage", "RegisterAddonMessagePrefix",
   },
 }
 

@@ -57,17 +57,13 @@ describe("slash commands", function()
     end
   end)
 
-  it("opens the real window, and says so for what this version lacks", function()
+  it("opens the real window on the page asked for", function()
     local game = Client.new(Fixtures.druid()):login()
     game:slash("/zw")
     assert.is_true(game:frameNamed("ZestwickmainFrame"):IsShown())
     assert.equal("assignments", game.ns.mainFrame.activePage)
     game:slash("/zw wishlist")
     assert.equal("wishlist", game.ns.mainFrame.activePage)
-    game:slash("/zw raid")
-    assert.equal("|cffff9e1aZestwick:|r raid capture is not available in this version.", lastLine(game))
-    game:slash("/zw test deadmines")
-    assert.equal("|cffff9e1aZestwick:|r the pretend raid is not available in this version.", lastLine(game))
   end)
 
   it("captures the character with an export code for /zw export", function()

@@ -243,6 +243,7 @@ function Client:buildEnv()
   ItemApi.install(env, fixture, self)
   if fixture.group and fixture.group.members then RaidRosterApi.install(env, fixture, self) end
   if fixture.data then env.ZestwickData = deepCopy(fixture.data) end
+  for _, install in ipairs(fixture.installers or {}) do install(env, fixture, self) end
   return env
 end
 

@@ -31,6 +31,8 @@
 --                    className, classFile, zone, online } } }
 --   db               ZestwickDB as restored at load
 --   data             ZestwickData (the data addon's table)
+--   installers       functions(env, fixture, client) adding more client
+--                    functions (a shared raid: raid_world.lua)
 local Fixtures = {}
 
 -- An item link: fields after the item id given as a list of texts, so empty
