@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sodium.h>
-
 #include "common/deployment.hpp"
 #include "map_service.hpp"
 #include "support/helpers.hpp"
@@ -9,13 +7,6 @@
 
 namespace {
 
-std::string base64(const std::string& bytes) {
-  std::string out(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                    sodium_base64_VARIANT_ORIGINAL);
-  out.pop_back();
-  return out;
-}
 
 // Pictures on the service (the development base URL) and on a second,
 // foreign loopback host.
@@ -44,7 +35,7 @@ TEST_F(InlinePictures, HrefValuesBecomeDataUrlsOrEmpty) {
   service.set_file("/pics/a.png", png);
   service.set_file("/pics/missing.png", "gone", 404);
   foreign.set_file("/pics/a.png", png);
-  const std::string inlined = "data:image/png;base64," + base64(png);
+  const std::string inlined = zw::picture_data_url(png);
   struct Case {
     std::string value;
     std::string expected;
@@ -69,7 +60,7 @@ TEST_F(InlinePictures, HrefValuesBecomeDataUrlsOrEmpty) {
 
 TEST_F(InlinePictures, EveryHrefSpellingInBothQuotesAndNothingElse) {
   service.set_file("/p.png", png);
-  const std::string data = "data:image/png;base64," + base64(png);
+  const std::string data = zw::picture_data_url(png);
   EXPECT_EQ(zw::inline_pictures("<a xlink:href='/p.png'><image href=\"/p.png\" src=\"/p.png\"/></a>", rules, cache),
             "<a xlink:href='" + data + "'><image href=\"" + data + "\" src=\"/p.png\"/></a>");
   // Spellings with spaces are not recognised; an unclosed value ends the scan.
@@ -116,6 +107,9 @@ TEST_F(InlinePictures, MediaTypeFromTheFirstBytes) {
       {"", "image/svg+xml"},
   };
   for (const Case& c : cases) EXPECT_EQ(zw::picture_media_type(c.bytes), c.type) << c.bytes;
+  // Standard Base64 with padding.
+  EXPECT_EQ(zw::picture_data_url("\x89PNG\r\n\x1a\n"), "data:image/png;base64,iVBORw0KGgo=");
+  EXPECT_EQ(zw::picture_data_url("GIF8?>"), "data:image/gif;base64,R0lGOD8+");
 }
 
 // 41 pictures in one map: 40 downloads, the 41st stays failed for the sync;
@@ -131,7 +125,7 @@ TEST_F(InlinePictures, FortyDownloadsPerMapAndTheCacheIsShared) {
   EXPECT_NE(first.find("<image href='data:image/png"), std::string::npos);
   EXPECT_TRUE(first.ends_with("<image href=''/>"));
   EXPECT_EQ(zw::inline_pictures("<image href='/p40.png'/><image href='/p3.png'/>", rules, cache),
-            "<image href=''/><image href='data:image/png;base64," + base64(png) + "'/>");
+            "<image href=''/><image href='" + zw::picture_data_url(png) + "'/>");
   EXPECT_EQ(service.requests().size(), 40u);
 }
 

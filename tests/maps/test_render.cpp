@@ -3,10 +3,10 @@
 #include "map_service.hpp"
 #include "support/helpers.hpp"
 #include "sync/maps/fonts.hpp"
+#include "sync/maps/inline_pictures.hpp"
 #include "sync/maps/render.hpp"
 #include "texture_pixels.hpp"
 
-#include <sodium.h>
 
 namespace {
 
@@ -27,13 +27,6 @@ std::string render(const std::string& text) {
   return tga ? *tga : std::string();
 }
 
-std::string data_url(const std::string& png) {
-  std::string b64(sodium_base64_ENCODED_LEN(png.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(b64.data(), b64.size(), reinterpret_cast<const unsigned char*>(png.data()), png.size(),
-                    sodium_base64_VARIANT_ORIGINAL);
-  b64.pop_back();
-  return "data:image/png;base64," + b64;
-}
 
 }  // namespace
 
@@ -86,7 +79,7 @@ TEST(RenderMap, OnlyDataPicturesAreLoaded) {
                                "<image x='0' width='100' height='100' href='" + file_url + "'/>"
                                "<image x='100' width='100' height='100' xlink:href='" + server.url() + "/red.png'/>"
                                "<image x='200' width='100' height='100' href='" +
-                                   data_url(zwtest::solid_png(16, 16, 0x00FF00)) + "'/>"));
+                                   zw::picture_data_url(zwtest::solid_png(16, 16, 0x00FF00)) + "'/>"));
   EXPECT_EQ(texture_pixel(tga, 170, 288), kClear);  // the file picture
   EXPECT_EQ(texture_pixel(tga, 512, 288), kClear);  // the http picture
   EXPECT_EQ(texture_pixel(tga, 853, 288), kGreen);  // the data: picture

@@ -32,7 +32,7 @@ class Inliner {
     const std::string url = absolute_url(decode_character_references(value), rules_.base_url);
     const std::optional<std::string>& picture = lookup(url);
     if (!picture) return "";
-    return "data:" + picture_media_type(*picture) + ";base64," + base64(*picture);
+    return picture_data_url(*picture);
   }
 
  private:
@@ -81,6 +81,10 @@ std::string picture_media_type(std::string_view bytes) {
   if (bytes.starts_with("GIF8")) return "image/gif";
   if (bytes.size() >= 13 && bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WEBP") return "image/webp";
   return "image/svg+xml";
+}
+
+std::string picture_data_url(std::string_view bytes) {
+  return "data:" + picture_media_type(bytes) + ";base64," + base64(bytes);
 }
 
 std::string inline_pictures(std::string_view svg, const PictureRules& rules, PictureCache& cache) {

@@ -25,6 +25,9 @@ std::string decode_character_references(std::string_view value);
 // "image/svg+xml" for anything else.
 std::string picture_media_type(std::string_view bytes);
 
+// "data:" + the media type + ";base64," + the bytes in standard Base64.
+std::string picture_data_url(std::string_view bytes);
+
 // The SVG text with the value of every `href="` and `href='` inlined. A map
 // makes at most 40 downloads; URLs past that are recorded as failed.
 std::string inline_pictures(std::string_view svg, const PictureRules& rules, PictureCache& cache);
