@@ -8,11 +8,12 @@
 //
 // Goals: drawing plus encoding within 1.2 times the bare librsvg work (parse
 // and draw); encode_tga of a 1024 x 1024 canvas under 5 ms. The summary after
-// the table gives the ratios. Times are wall-clock, since rsvg-convert is a
-// process of its own.
+// the table gives the ratios twice: in CPU time (rsvg-convert's own, as a child
+// process), which a busy shared machine disturbs less, and by the wall clock.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -184,6 +185,8 @@ void BM_RsvgConvert(benchmark::State& state) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  rusage before{};
+  ::getrusage(RUSAGE_CHILDREN, &before);
   for (auto _ : state) {
     pid_t pid = 0;
     if (posix_spawnp(&pid, "rsvg-convert", nullptr, nullptr, argv.data(), environ) != 0) {
@@ -197,6 +200,11 @@ void BM_RsvgConvert(benchmark::State& state) {
       break;
     }
   }
+  rusage after{};
+  ::getrusage(RUSAGE_CHILDREN, &after);
+  auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  const double child_ms = ms(after.ru_utime) - ms(before.ru_utime) + ms(after.ru_stime) - ms(before.ru_stime);
+  state.counters["child_cpu_ms"] = child_ms / static_cast<double>(state.iterations());
   fs::remove_all(dir);
 }
 
@@ -212,33 +220,41 @@ class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) ms_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) {
+      cpu_[r.benchmark_name()] = r.GetAdjustedCPUTime();
+      wall_[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (auto child = r.counters.find("child_cpu_ms"); child != r.counters.end()) child_cpu_ = child->second;
+    }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    auto get = [&](const std::string& prefix) {
-      for (const auto& [name, ms] : ms_) {
+    auto get = [](const std::map<std::string, double>& times, const std::string& prefix) {
+      for (const auto& [name, ms] : times) {
         if (name.rfind(prefix, 0) == 0) return ms;
       }
       return 0.0;
     };
-    const double parse = get("BM_Parse/"), draw = get("BM_Draw/"), bare = get("BM_ParseAndDraw/");
-    const double encode = get("BM_EncodeMap/"), translucent = get("BM_EncodeTranslucent/");
-    const double whole = get("BM_RenderMapTexture/"), convert = get("BM_RsvgConvert/");
-    std::printf("\nmap of %.0f kB: parse %.2f ms, draw %.2f ms, encode %.2f ms, whole %.2f ms\n",
-                map_svg().size() / 1024.0, parse, draw, encode, whole);
-    if (bare > 0) {
-      std::printf("whole / bare librsvg parse and draw (%.2f ms): %.3f (goal: at most 1.2)\n", bare, whole / bare);
+    for (const auto* times : {&cpu_, &wall_}) {
+      const bool cpu = times == &cpu_;
+      const double parse = get(*times, "BM_Parse/"), draw = get(*times, "BM_Draw/");
+      const double bare = get(*times, "BM_ParseAndDraw/"), encode = get(*times, "BM_EncodeMap/");
+      const double translucent = get(*times, "BM_EncodeTranslucent/"), whole = get(*times, "BM_RenderMapTexture/");
+      const double convert = cpu ? child_cpu_ : get(*times, "BM_RsvgConvert/");
+      std::printf("\n%s (map of %.0f kB): parse %.2f ms, draw %.2f ms, encode %.2f ms, whole %.2f ms\n",
+                  cpu ? "CPU time" : "wall clock", map_svg().size() / 1024.0, parse, draw, encode, whole);
+      if (bare > 0) std::printf("  whole / bare librsvg parse and draw (%.2f ms): %.3f (goal: at most 1.2)\n", bare, whole / bare);
+      if (convert > 0) {
+        std::printf("  whole / rsvg-convert to a 1024 x 1024 PNG (%.2f ms%s): %.3f\n", convert,
+                    cpu ? ", the child's CPU time" : "", whole / convert);
+      }
+      std::printf("  encode_tga of 1024 x 1024: %.2f ms for the map, %.2f ms all half-transparent (goal: under 5 ms)\n",
+                  encode, translucent);
     }
-    if (convert > 0) {
-      std::printf("whole / rsvg-convert to a 1024 x 1024 PNG (%.2f ms): %.3f\n", convert, whole / convert);
-    }
-    std::printf("encode_tga of 1024 x 1024: %.2f ms for the map, %.2f ms all half-transparent (goal: under 5 ms)\n",
-                encode, translucent);
   }
 
  private:
-  std::map<std::string, double> ms_;
+  std::map<std::string, double> cpu_, wall_;
+  double child_cpu_ = 0;
 };
 
 }  // namespace
