@@ -60,8 +60,20 @@ class SharedClient {
   std::array<std::mutex, CURL_LOCK_DATA_LAST> locks_;
 };
 
+// Where the body goes, and the size at which reading stops (0: none).
+struct BodySink {
+  std::string* body;
+  std::size_t limit;
+  bool over_limit = false;
+};
+
 size_t append_body(char* data, size_t size, size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
+  auto* sink = static_cast<BodySink*>(target);
+  sink->body->append(data, size * count);
+  if (sink->limit != 0 && sink->body->size() >= sink->limit) {
+    sink->over_limit = true;
+    return 0;  // ends the transfer
+  }
   return size * count;
 }
 
@@ -90,7 +102,7 @@ ApiRequest api_request(std::string_view method, std::string_view path, std::opti
 Result<ApiResponse> send(const ApiRequest& request) {
   auto settings = deployment();
   if (!settings) return fail(settings.error());
-  const std::string url = settings->base_url + request.path;
+  const std::string url = request.absolute_url ? request.path : settings->base_url + request.path;
 
   SharedClient& client = SharedClient::get();
   EasyRequest req;
@@ -99,6 +111,7 @@ Result<ApiResponse> send(const ApiRequest& request) {
 
   char error_buffer[CURL_ERROR_SIZE] = {};
   ApiResponse response;
+  BodySink sink{&response.body, request.body_limit};
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_buffer);
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -107,7 +120,7 @@ Result<ApiResponse> send(const ApiRequest& request) {
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
   curl_easy_setopt(easy, CURLOPT_USERAGENT, build::kUserAgent);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &append_body);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &response.body);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
   if (client.share()) curl_easy_setopt(easy, CURLOPT_SHARE, client.share());
 
   if (request.bearer) req.add_header("Authorization: Bearer " + *request.bearer);
@@ -131,6 +144,11 @@ Result<ApiResponse> send(const ApiRequest& request) {
 
   CURLcode code = curl_easy_perform(easy);
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
+  char* redirect = nullptr;
+  if (curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect) {
+    response.redirect_url = redirect;
+  }
+  response.body_over_limit = sink.over_limit;
   if (code == CURLE_OK) return response;
 
   std::string description = error_buffer[0] ? std::string(error_buffer) : curl_easy_strerror(code);

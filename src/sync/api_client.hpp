@@ -2,6 +2,7 @@
 // The conventions of every call to the guild web service: base URL, one shared
 // HTTP client (libcurl, safe to use from several threads at once), time-outs,
 // User-Agent, bearer authorisation and failure texts.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@ struct ApiRequest {
   std::string path;                   // endpoint path with any query, e.g. "/api/companion/sync"
   std::optional<std::string> bearer;  // access token, never logged
   std::optional<std::string> body;    // compact JSON, sent as application/json
+  bool absolute_url = false;          // `path` is a whole http(s) URL, not a path under the base URL
+  std::size_t body_limit = 0;         // when not 0, reading stops as soon as this many bytes arrived
 };
 
 struct ApiResponse {
@@ -23,6 +26,8 @@ struct ApiResponse {
   std::string body;          // the whole body as received
   bool body_complete = true;  // false when reading the body failed (e.g. timed out)
   std::string body_error;     // the HTTP client's description when !body_complete
+  bool body_over_limit = false;  // reading stopped at the request's body_limit
+  std::string redirect_url;      // where a 3xx answer points (not followed)
 };
 
 // Builds an API request for base URL + path; `body` is written compactly.

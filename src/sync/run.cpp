@@ -6,6 +6,7 @@
 #include "common/time.hpp"
 #include "sync/auth/refresh.hpp"
 #include "sync/collect.hpp"
+#include "sync/maps/sync_maps.hpp"
 #include "sync/payload.hpp"
 #include "sync/push.hpp"
 #include "sync/state.hpp"
@@ -18,11 +19,12 @@ namespace {
 
 constexpr std::string_view kAlreadyRunning = "a sync is already running";
 
-// The maps table of each client, in the order of `clients`. Every client gets
-// an empty table until raid-plan maps are rendered.
-std::vector<Json> maps_for_clients(const std::vector<Json>& /*items*/, const std::vector<ClientInstall>& clients,
-                                   const Tokens& /*tokens*/) {
-  return std::vector<Json>(clients.size(), Json::object());
+// The maps table of each client, in the order of `clients`.
+std::vector<Json> maps_for_clients(const std::vector<Json>& items, const std::vector<ClientInstall>& clients,
+                                   const Tokens& tokens) {
+  std::vector<fs::path> folders;
+  for (const ClientInstall& client : clients) folders.push_back(data_addon_dir(client));
+  return sync_maps(items, folders, tokens.access_token);
 }
 
 Json summary_json(const UploadResponse& upload, const FetchedItems& fetched, std::size_t inbox_items,

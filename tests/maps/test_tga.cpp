@@ -36,15 +36,11 @@ TEST(Tga, PlaceholderIsAnEmptyEightByEightTexture) {
 
 TEST(Tga, RowsBottomUpInBlueGreenRedAlphaWithoutPremultiplication) {
   zw::Canvas canvas(3, 2);
-  auto set = [&](int x, int y, std::initializer_list<int> rgba) {
-    std::size_t i = (std::size_t(y) * canvas.width + x) * 4;
-    for (int v : rgba) canvas.rgba[i++] = static_cast<std::uint8_t>(v);
-  };
-  set(0, 0, {10, 20, 30, 255});    // opaque: as it is
-  set(1, 0, {128, 128, 128, 128});  // half-transparent white
-  set(2, 0, {200, 5, 10, 100});     // brighter than its alpha allows: clamped
-  set(0, 1, {7, 8, 9, 0});          // no alpha: all zero
-  set(1, 1, {10, 0, 1, 40});        // 10 / (40/255) + 0.5 = 64.25 -> 64; 1 -> 6.875 -> 6
+  canvas.at(0, 0) = zw::Canvas::argb(255, 10, 20, 30);    // opaque: as it is
+  canvas.at(1, 0) = zw::Canvas::argb(128, 128, 128, 128);  // half-transparent white
+  canvas.at(2, 0) = zw::Canvas::argb(100, 200, 5, 10);     // brighter than its alpha allows: clamped
+  canvas.at(0, 1) = zw::Canvas::argb(0, 7, 8, 9);          // no alpha: all zero
+  canvas.at(1, 1) = zw::Canvas::argb(40, 10, 0, 1);        // 10 / (40/255) + 0.5 = 64.25 -> 64; 1 -> 6.875 -> 6
   std::string tga = zw::encode_tga(canvas);
   EXPECT_EQ(tga, header(3, 2) +
                      bytes({0, 0, 0, 0, 6, 0, 64, 40, 0, 0, 0, 0}) +                  // bottom row (y = 1)

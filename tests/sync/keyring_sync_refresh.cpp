@@ -21,7 +21,12 @@ TEST_F(SyncRun, A401IsCuredByOneRefreshAndTheNewRecordIsKept) {
   EXPECT_EQ(request_log(), (std::vector<std::string>{
                                "POST /api/companion/sync 401", "POST /api/auth/companion/refresh 200",
                                "POST /api/companion/sync 200", "GET /api/companion/assignments 200",
-                               "GET /api/companion/loot 200", "GET /api/companion/catalog 200"}));
+                               "GET /api/companion/loot 200", "GET /api/companion/catalog 200",
+                               // the maps step uses the refreshed token too
+                               "GET /api/companion/map 200", "GET /media/floor.png 200",
+                               "GET /media/markers/skull.png 200", "GET /api/companion/map 200",
+                               "GET /api/companion/map 200", "GET /api/companion/map 200",
+                               "GET /api/companion/map 200"}));
   auto now_held = state.tokens();
   ASSERT_TRUE(now_held);
   EXPECT_NE(now_held->access_token, before.access_token);

@@ -71,7 +71,7 @@ TEST_F(SyncRun, ForcedRunBringsBackTheListsAndWritesTheDataAddon) {
   std::string text = data_lua(client);
   EXPECT_TRUE(text.starts_with("ZestwickData = {items = {{id = \"asg-mc-1217-r4\",kind = \"ASSIGNMENTS\",payload = {"));
   EXPECT_EQ(text.find("rn-1217"), std::string::npos);
-  EXPECT_NE(text.find("},maps = {},receivedAt = "), std::string::npos);
+  EXPECT_NE(text.find("},maps = {"), std::string::npos);
 
   // The game's Lua 5.1 loads it.
   auto lua = zwtest::run_process({"lua5.1", "-e",

@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
   devserver::add_auth_routes(server, state);
   devserver::add_control_routes(server, state);
   devserver::add_companion_routes(server, state);
+  devserver::add_map_routes(server, state);
 
   int port = options.port == 0 ? server.bind_to_any_port("127.0.0.1")
                                : (server.bind_to_port("127.0.0.1", options.port) ? options.port : -1);

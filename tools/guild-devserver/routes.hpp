@@ -17,6 +17,8 @@ void add_auth_routes(httplib::Server& server, DevState& state);
 void add_control_routes(httplib::Server& server, DevState& state);
 // /api/companion/sync, /assignments, /loot, /catalog, and their /__control/ uploads and lists
 void add_companion_routes(httplib::Server& server, DevState& state);
+// /api/companion/map and the pictures maps show under /media/
+void add_map_routes(httplib::Server& server, DevState& state);
 
 void reply_json(httplib::Response& res, int status, const Json& body);
 void reply_text(httplib::Response& res, int status, const std::string& text);
