@@ -9,7 +9,7 @@ import { setUpClients } from "./clients.js";
 import { insertIcons } from "./icons.js";
 import { rescanAll, setUpRescan } from "./rescan.js";
 import { loadStatus, setUpSettings } from "./settings.js";
-import { setBusy, updateSyncView } from "./state.js";
+import { setBusy, updateButtons, updateSyncView } from "./state.js";
 import { setUpSyncCard } from "./sync-card.js";
 import { shorten } from "./text.js";
 import { showToast } from "./toasts.js";
@@ -42,5 +42,8 @@ setUpAccount();
 setUpSettings();
 setUpClients();
 setUpRescan();
+// A button that showed its own feedback is enabled again by runBusy; the
+// page's busy and sign-in rules then decide.
+document.addEventListener("feedbackend", updateButtons);
 listen("prefs-changed", () => loadStatus().catch(() => {}));
 startUp();

@@ -6,6 +6,3 @@ export function restartAnimation(element, className) {
   element.classList.add(className);
 }
 
-export function sleep(ms) {
-  return new Promise((resolve) => setTimeout(resolve, ms));
-}

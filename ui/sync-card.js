@@ -9,9 +9,8 @@ import { restartAnimation } from "./motion.js";
 import { rescanAll } from "./rescan.js";
 import { loadStatus } from "./settings.js";
 import { siteHost } from "./site.js";
-import { onBusyChange, onSyncViewChange, page, setBusy, syncView, updateButtons, updateSyncView } from "./state.js";
-import { fullDateTime, parseDate, plural, relativeTime } from "./text.js";
-import { shorten } from "./text.js";
+import { onBusyChange, onSyncViewChange, page, setBusy, syncView, updateSyncView } from "./state.js";
+import { fullDateTime, parseDate, plural, relativeTime, shorten } from "./text.js";
 import { showToast } from "./toasts.js";
 
 export const rerenderEvery = 30000;
@@ -140,9 +139,8 @@ function onSyncStarted() {
   updateSyncView({ syncing: true });
   const button = $("sync");
   if (showsFeedback(button)) return;
-  runBusy(button, "Syncing…", waitForSyncState, (r) => (r?.ok === true ? "Synced" : null))
-    .catch(() => {})
-    .finally(updateButtons);
+  // The buttons are updated when the feedback ends ("feedbackend").
+  runBusy(button, "Syncing…", waitForSyncState, (r) => (r?.ok === true ? "Synced" : null)).catch(() => {});
 }
 
 async function onSyncStateEvent(r) {

@@ -165,16 +165,17 @@ class PageUnderTest {
     await this.page.evaluate(() => 0);
   }
 
-  text(selector) {
-    return this.page.locator(selector).innerText();
+  // The text as the page wrote it (before any upper-casing style).
+  async text(selector) {
+    return (await this.page.locator(selector).textContent()).trim();
   }
 
-  texts(selector) {
-    return this.page.locator(selector).allInnerTexts();
+  async texts(selector) {
+    return (await this.page.locator(selector).allTextContents()).map((t) => t.trim());
   }
 
   toasts() {
-    return this.page.locator("#toasts .toast:not(.leaving)").allInnerTexts();
+    return this.texts("#toasts .toast:not(.leaving)");
   }
 
   async log() {
