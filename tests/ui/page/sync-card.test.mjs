@@ -1,27 +1,9 @@
 // The Sync card: its states, the sync events, Sync now, sign-in and sign-out.
 import assert from "node:assert/strict";
 import { after, afterEach, before, describe, it } from "node:test";
-import { launchBrowser, openPage, startTime, status } from "../support/page.mjs";
+import { pagesForEachTest, startTime, status } from "../support/page.mjs";
 
-let browser;
-let open = [];
-before(async () => {
-  browser = await launchBrowser();
-});
-afterEach(async () => {
-  for (const page of open) {
-    assert.deepEqual(page.problems, [], "no script errors and nothing the content security policy refused");
-    await page.close();
-  }
-  open = [];
-});
-after(() => browser?.close());
-
-async function start(options) {
-  const page = await openPage(browser, options);
-  open.push(page);
-  return page;
-}
+const start = pagesForEachTest({ before, after, afterEach });
 
 const minutesAgo = (n) => new Date(startTime.getTime() - n * 60000).toISOString();
 const signedOut = { value: { paired: false, user: null } };

@@ -105,7 +105,9 @@ export async function openPage(browser, { answers = {}, viewport = { width: 760,
   await page.addInitScript((fixtures) => {
     globalThis.__fake = { answers: fixtures, calls: [], open: [] };
   }, fixtures);
-  await page.clock.install({ time: startTime });
+  // The clock stands still unless a test lets it run.
+  await page.clock.install({ time: startTime.getTime() - 1000 });
+  await page.clock.pauseAt(startTime);
   await page.goto(origin + "/index.html");
   return new PageUnderTest(page, context, problems);
 }
@@ -185,4 +187,29 @@ class PageUnderTest {
   click(selector) {
     return this.page.locator(selector).click();
   }
+}
+
+// Hooks for a test file: one browser for the file, a fresh page per call of
+// the returned `start`, and after each test a check that the page logged no
+// script error and the content security policy refused nothing.
+export function pagesForEachTest({ before, after, afterEach }) {
+  let browser;
+  let open = [];
+  before(async () => {
+    browser = await launchBrowser();
+  });
+  afterEach(async () => {
+    const pages = open;
+    open = [];
+    for (const page of pages) {
+      await page.close();
+      if (page.problems.length) throw new Error("page problems: " + page.problems.join("; "));
+    }
+  });
+  after(() => browser?.close());
+  return async (options) => {
+    const page = await openPage(browser, options);
+    open.push(page);
+    return page;
+  };
 }
