@@ -23,7 +23,12 @@ export const contentSecurityPolicy = (() => {
 const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".woff2": "font/woff2" };
 
 export function launchBrowser() {
-  return chromium.launch({ executablePath: process.env.ZW_CHROMIUM || "/usr/bin/chromium", headless: true });
+  return chromium.launch({
+    executablePath: process.env.ZW_CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    // Nothing reaches out: no background fetches, updates or sync.
+    args: ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic"],
+  });
 }
 
 // A signed-in player with one client, one SavedVariables file and two characters.
@@ -125,7 +130,7 @@ class PageUnderTest {
 
   // Waits until the start-up sequence has ended.
   async ready() {
-    await this.page.waitForFunction(() => document.getElementById("sync-card").dataset.state !== "starting");
+    await this.page.waitForFunction(() => document.getElementById("sync-card").dataset.state !== "starting", null, { polling: 50 });
   }
 
   async calls(name) {
@@ -153,7 +158,7 @@ class PageUnderTest {
   }
 
   async waitForOpenCall(name) {
-    await this.page.waitForFunction((name) => globalThis.__fake.open.some((call) => call.name === name), name);
+    await this.page.waitForFunction((name) => globalThis.__fake.open.some((call) => call.name === name), name, { polling: 50 });
   }
 
   // Lets the page's own timers run for that long on its clock.
