@@ -1,5 +1,6 @@
 // The Activity card: the newest 200 things the page did or saw, newest first,
 // with a count badge that turns red when an error arrives while it is closed.
+import { trace } from "./trace.js";
 
 export const activityLimit = 200;
 const entries = [];
@@ -17,6 +18,7 @@ function isOpen() {
 export function logActivity(message, tone = "info") {
   const at = new Date();
   entries.unshift({ at, message: String(message), tone });
+  trace("activity", tone + " " + message);
   const log = $("log");
   log.querySelector(".log-empty")?.remove();
   const item = document.createElement("li");

@@ -4,6 +4,7 @@ import { logActivity } from "./activity.js";
 import { invoke } from "./channel.js";
 import { emptyPanel } from "./empty-panel.js";
 import { fullDateTime, plural, relativeTime } from "./text.js";
+import { trace } from "./trace.js";
 
 const $ = (id) => document.getElementById(id);
 
@@ -114,6 +115,7 @@ export async function refreshCharacters(installs) {
   ]);
   if (key === renderedKey) return list;
   renderedKey = key;
+  trace("characters", list.map((c) => c.name || "Unknown").join(", ") || "none");
   const box = $("characters");
   box.removeAttribute("aria-busy");
   if (list.length === 0) {

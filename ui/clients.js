@@ -11,6 +11,7 @@ import { restartAnimation } from "./motion.js";
 import { page } from "./state.js";
 import { shorten } from "./text.js";
 import { showToast } from "./toasts.js";
+import { trace } from "./trace.js";
 import { updateReady } from "./versions.js";
 
 const $ = (id) => document.getElementById(id);
@@ -78,6 +79,7 @@ export function drawClients() {
   const key = JSON.stringify([installs, page.shippedVersion]);
   if (key === renderedKey) return;
   renderedKey = key;
+  trace("clients", installs.map((i) => displayName(i.client) + " " + (i.addonVersion ?? "no addon")).join(", ") || "none");
   $("add-root-path").placeholder =
     installs.length > 0
       ? "Another WoW folder, e.g. D:\\Games\\World of Warcraft"

@@ -13,6 +13,7 @@ import { setBusy, updateButtons, updateSyncView } from "./state.js";
 import { setUpSyncCard } from "./sync-card.js";
 import { shorten } from "./text.js";
 import { showToast } from "./toasts.js";
+import { trace } from "./trace.js";
 
 async function startUp() {
   setBusy(true);
@@ -45,5 +46,6 @@ setUpRescan();
 // A button that showed its own feedback is enabled again by runBusy; the
 // page's busy and sign-in rules then decide.
 document.addEventListener("feedbackend", updateButtons);
+document.addEventListener("focusin", (event) => trace("focus", event.target.id || event.target.textContent.trim()));
 listen("prefs-changed", () => loadStatus().catch(() => {}));
 startUp();

@@ -12,6 +12,7 @@ import { siteHost } from "./site.js";
 import { onBusyChange, onSyncViewChange, page, setBusy, syncView, updateSyncView } from "./state.js";
 import { fullDateTime, parseDate, plural, relativeTime, shorten } from "./text.js";
 import { showToast } from "./toasts.js";
+import { trace } from "./trace.js";
 
 export const rerenderEvery = 30000;
 export const alreadyRunning = "a sync is already running";
@@ -85,12 +86,18 @@ export function renderSyncCard() {
   if (status.textContent !== message) status.textContent = message;
   renderChips(view);
   $("resume").hidden = !(view.paused && view.paired);
+  const chips = [...$("sync-chips").children].map((c) => c.textContent);
+  trace("sync card", [state, states[state].pill, message, ...chips].join(" | "));
 }
 
 function updateSyncButton() {
   const button = $("sync");
-  if (showsFeedback(button)) return;
+  if (showsFeedback(button)) {
+    trace("sync button", "showing progress");
+    return;
+  }
   button.disabled = page.busy || !page.paired;
+  trace("sync button", button.hidden ? "hidden" : button.disabled ? "disabled" : "enabled");
 }
 
 function waitForSyncState() {
