@@ -21,7 +21,8 @@ const children = [];
 
 function startProcess(command, args, env, logFile) {
   const out = [];
-  const child = spawn(command, args, { env, stdio: ["ignore", "pipe", "pipe"] });
+  // A process group of its own, so ending it also ends the web view's processes.
+  const child = spawn(command, args, { env, stdio: ["ignore", "pipe", "pipe"], detached: true });
   for (const stream of [child.stdout, child.stderr]) stream.on("data", (chunk) => {
     out.push(chunk.toString());
     if (logFile) writeFileSync(logFile, out.join(""));
@@ -56,12 +57,23 @@ after(async () => {
         ? null
         : new Promise((resolve) => {
             child.once("exit", resolve);
-            child.kill("SIGKILL");
+            process.kill(-child.pid, "SIGKILL");
           }),
     ),
   );
-  // The web view's own processes may still be writing their caches as they end.
-  if (dir) rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+  for (const child of children) {
+    try {
+      process.kill(-child.pid, "SIGKILL");
+    } catch {
+      // The group has ended.
+    }
+  }
+  // A web view process may still be ending and writing its cache.
+  try {
+    if (dir) rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+  } catch (error) {
+    console.warn("could not remove " + dir + ": " + error.message);
+  }
 });
 
 it("signs in, syncs and shows the result through the page", { skip: !companion && "needs the desktop program" }, async () => {
