@@ -10,32 +10,32 @@
 const fake = globalThis.__fake;
 const listeners = new Map();
 
-function answer(spec, resolve, reject) {
-  if ("error" in spec) reject(spec.error);
-  else resolve(structuredClone(spec.value));
+function answer(fixture, resolve, reject) {
+  if ("error" in fixture) reject(fixture.error);
+  else resolve(structuredClone(fixture.value));
 }
 
 export function invoke(name, args = {}) {
   const call = { name, args: structuredClone(args) };
   fake.calls.push(call);
-  let spec = fake.answers[name];
-  if (Array.isArray(spec)) spec = spec.length > 1 ? spec.shift() : spec[0];
-  if (!spec) return Promise.reject("unknown command: " + name);
+  let fixture = fake.answers[name];
+  if (Array.isArray(fixture)) fixture = fixture.length > 1 ? fixture.shift() : fixture[0];
+  if (!fixture) return Promise.reject("unknown command: " + name);
   return new Promise((resolve, reject) => {
-    if (spec.hold) {
+    if (fixture.hold) {
       fake.open.push({ name, resolve, reject });
       return;
     }
-    queueMicrotask(() => answer(spec, resolve, reject));
+    queueMicrotask(() => answer(fixture, resolve, reject));
   });
 }
 
 // Settles the oldest open call of that command.
-fake.settle = (name, spec) => {
+fake.settle = (name, fixture) => {
   const index = fake.open.findIndex((call) => call.name === name);
   if (index < 0) throw new Error("no open call of " + name);
   const [call] = fake.open.splice(index, 1);
-  answer(spec, call.resolve, call.reject);
+  answer(fixture, call.resolve, call.reject);
 };
 
 export function listen(name, handler) {

@@ -147,14 +147,14 @@ class PageUnderTest {
   }
 
   // Answers the oldest open call of a command held with {hold: true}.
-  settle(name, spec) {
-    return this.page.evaluate(([name, spec]) => globalThis.__fake.settle(name, spec), [name, spec]);
+  settle(name, fixture) {
+    return this.page.evaluate(([name, fixture]) => globalThis.__fake.settle(name, fixture), [name, fixture]);
   }
 
-  setAnswer(name, spec) {
-    return this.page.evaluate(([name, spec]) => {
-      globalThis.__fake.answers[name] = spec;
-    }, [name, spec]);
+  setAnswer(name, fixture) {
+    return this.page.evaluate(([name, fixture]) => {
+      globalThis.__fake.answers[name] = fixture;
+    }, [name, fixture]);
   }
 
   async waitForOpenCall(name) {
