@@ -148,9 +148,8 @@ it("signs in, syncs and shows the result through the page", { skip: !companion &
   assert.equal(pageLines(output(), "characters").at(-1), demoCharacters);
   assert.ok(existsSync(join(client, "Interface/AddOns/ZestwickData/data.lua")));
 
-  // Screenshots at the default and at the smallest window size; let the
-  // toasts slide out first so the card is in view.
-  await new Promise((resolve) => setTimeout(resolve, 5000));
+  // Screenshots at the default and at the smallest window size (the web view
+  // lays out again after a resize; nothing tells when it has painted).
   for (const [width, height] of [[760, 800], [560, 600]]) {
     xdotool("windowsize", "--sync", window, String(width), String(height));
     await new Promise((resolve) => setTimeout(resolve, 800));
