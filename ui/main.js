@@ -1,38 +1,51 @@
-// A plain first page: the version and what get_status answers.
+// Start-up: insert the icons, wire every section to its controls and events,
+// then run the start-up sequence (sign-in state, addon updates, clients and
+// characters, status). The Sync card leaves "Starting" when it ends, whether
+// or not it failed.
+import { refreshPairing, setUpAccount } from "./account.js";
+import { logActivity, setUpActivity } from "./activity.js";
 import { invoke, listen } from "./channel.js";
+import { setUpClients } from "./clients.js";
+import { insertIcons } from "./icons.js";
+import { rescanAll, setUpRescan } from "./rescan.js";
+import { loadStatus, setUpSettings } from "./settings.js";
+import { setBusy, updateButtons, updateSyncView } from "./state.js";
+import { setUpSyncCard } from "./sync-card.js";
+import { shorten } from "./text.js";
+import { showToast } from "./toasts.js";
+import { trace } from "./trace.js";
 
-const $ = (id) => document.getElementById(id);
-
-async function showVersion() {
+async function startUp() {
+  setBusy(true);
   try {
-    $("version").textContent = "v" + (await invoke("app_version"));
+    await refreshPairing();
+    const messages = await invoke("update_addons");
+    for (const text of Array.isArray(messages) ? messages : []) logActivity("addon: " + text);
+    await rescanAll();
+    try {
+      await loadStatus();
+    } catch (error) {
+      logActivity("status load failed: " + error, "error");
+    }
   } catch (error) {
-    $("version").textContent = "version unknown: " + error;
+    logActivity("startup error: " + error, "error");
+    showToast("Something went wrong at startup: " + shorten(error), "error");
+  } finally {
+    updateSyncView({ ready: true });
+    setBusy(false);
   }
 }
 
-async function showStatus() {
-  try {
-    const status = await invoke("get_status");
-    $("status").textContent = JSON.stringify(status, null, 2);
-    $("status").dataset.state = "loaded";
-  } catch (error) {
-    $("status").textContent = "get_status failed: " + error;
-    $("status").dataset.state = "failed";
-  }
-}
-
-function note(text) {
-  $("events").textContent = `${new Date().toLocaleTimeString()} ${text}`;
-}
-
-listen("prefs-changed", () => {
-  note("preferences changed");
-  showStatus();
-});
-listen("tray-check-update", () => note("update check asked from the tray"));
-listen("sync-started", () => note("sync started"));
-listen("sync-state", (result) => note("sync finished: " + JSON.stringify(result)));
-
-showVersion();
-showStatus();
+insertIcons();
+setUpActivity();
+setUpSyncCard();
+setUpAccount();
+setUpSettings();
+setUpClients();
+setUpRescan();
+// A button that showed its own feedback is enabled again by runBusy; the
+// page's busy and sign-in rules then decide.
+document.addEventListener("feedbackend", updateButtons);
+document.addEventListener("focusin", (event) => trace("focus", event.target.id || event.target.textContent.trim()));
+listen("prefs-changed", () => loadStatus().catch(() => {}));
+startUp();

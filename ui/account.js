@@ -1,0 +1,100 @@
+// The account row of the Sync card: who is signed in, their guild roles, and
+// signing in and out.
+import { logActivity } from "./activity.js";
+import { runBusy } from "./busy.js";
+import { invoke } from "./channel.js";
+import { chip } from "./chips.js";
+import { onBusyChange, page, setBusy, updateButtons, updateSyncView } from "./state.js";
+import { syncNow } from "./sync-card.js";
+import { parseDate, shorten } from "./text.js";
+import { showToast } from "./toasts.js";
+
+const $ = (id) => document.getElementById(id);
+
+function showAccount(status) {
+  const user = status?.user;
+  const paired = status?.paired === true && !!user;
+  page.paired = paired;
+  $("pair").hidden = paired;
+  $("logout").hidden = !paired;
+  $("sync").hidden = !paired;
+  const identity = $("identity");
+  if (paired) {
+    identity.textContent = "Signed in with Discord";
+    identity.title = "Discord ID " + user.id;
+    const since = parseDate(status.pairedAt);
+    $("identity-detail").textContent = since ? "since " + since.toLocaleDateString() : "";
+    const roles = [];
+    if (user.officer) roles.push(chip("Officer", "brass"));
+    if (user.member) roles.push(chip("Member", "ice"));
+    if (!user.officer && !user.member) {
+      roles.push(chip("Not in the guild", "warn", "Syncing stores nothing until your Discord account is a guild member."));
+    }
+    $("roles").replaceChildren(...roles);
+  } else {
+    identity.textContent = "Not signed in";
+    identity.removeAttribute("title");
+    $("identity-detail").textContent = "Uses your Discord account, the same as the website.";
+    $("roles").replaceChildren();
+  }
+  updateSyncView({ paired });
+  updateButtons();
+}
+
+// Asks who is signed in and shows it; rejects with the command's failure.
+export async function refreshPairing() {
+  showAccount(await invoke("pair_status"));
+}
+
+async function refreshPairingLogged() {
+  try {
+    await refreshPairing();
+  } catch (error) {
+    logActivity("could not read the sign-in state: " + error, "error");
+  }
+}
+
+async function signIn() {
+  setBusy(true);
+  logActivity("opening your browser for Discord sign-in…");
+  let signedIn = false;
+  try {
+    const result = await runBusy($("pair"), "Waiting for your browser…", () => invoke("pair"), "Signed in");
+    signedIn = true;
+    logActivity("signed in (Discord ID " + (result?.user?.id ?? "?") + ")", "ok");
+    showToast("Signed in. Running the first sync now.", "ok");
+  } catch (error) {
+    logActivity("sign-in failed: " + error, "error");
+    showToast("Sign-in failed: " + shorten(error), "error");
+  } finally {
+    await refreshPairingLogged();
+    setBusy(false);
+  }
+  if (signedIn) await syncNow();
+}
+
+async function signOut() {
+  setBusy(true);
+  try {
+    await runBusy($("logout"), "Signing out…", () => invoke("logout"));
+    logActivity("signed out; this device was revoked on the site");
+    showToast("Signed out. This device can no longer sync until you sign in again.", "info");
+  } catch (error) {
+    logActivity("sign-out failed: " + error, "error");
+    showToast("Sign-out failed: " + shorten(error), "error");
+  } finally {
+    await refreshPairingLogged();
+    setBusy(false);
+  }
+}
+
+function updateAccountButtons() {
+  $("pair").disabled = page.busy;
+  $("logout").disabled = page.busy;
+}
+
+export function setUpAccount() {
+  onBusyChange(updateAccountButtons);
+  $("pair").addEventListener("click", signIn);
+  $("logout").addEventListener("click", signOut);
+}

@@ -1,0 +1,65 @@
+// The Settings card and the status load that feeds it and the Sync card.
+import { logActivity } from "./activity.js";
+import { invoke } from "./channel.js";
+import { drawClients } from "./clients.js";
+import { page, updateSyncView } from "./state.js";
+import { shorten } from "./text.js";
+import { showToast } from "./toasts.js";
+
+const $ = (id) => document.getElementById(id);
+
+export async function loadStatus() {
+  const status = await invoke("get_status");
+  const prefs = status?.prefs ?? {};
+  $("pref-autosync").checked = prefs.autoSync !== false;
+  $("pref-autoinstall").checked = prefs.autoInstallAddon !== false;
+  $("pref-autostart").checked = status?.autostart === true;
+  $("pref-autoinstall-note").textContent =
+    "Installs the addon that ships with this app (v" + status?.addonVersion + ") into your WoW Forever client.";
+  page.shippedVersion = status?.addonVersion ?? null;
+  drawClients();
+  const fields = { paused: prefs.paused === true, autoSync: $("pref-autosync").checked };
+  if (prefs.lastSync && typeof prefs.lastSync === "object" && prefs.lastSync.at) fields.last = prefs.lastSync;
+  updateSyncView(fields);
+  return status;
+}
+
+async function savePreference(key, value, input) {
+  try {
+    await invoke("set_prefs", { fields: { [key]: value } });
+    logActivity(key + " = " + value);
+    return true;
+  } catch (error) {
+    input.checked = !value;
+    logActivity("could not save " + key + ": " + error, "error");
+    showToast("Could not save that setting: " + shorten(error), "error");
+    return false;
+  }
+}
+
+async function changeAutostart() {
+  const input = $("pref-autostart");
+  input.disabled = true;
+  try {
+    const enabled = await invoke("set_autostart", { enabled: input.checked });
+    input.checked = enabled === true;
+    logActivity("start at login " + (enabled === true ? "enabled" : "disabled"));
+  } catch (error) {
+    input.checked = false;
+    logActivity("autostart failed: " + error, "error");
+    showToast("Could not change start at login: " + shorten(error), "error");
+  } finally {
+    input.disabled = false;
+  }
+}
+
+export function setUpSettings() {
+  const autoSync = $("pref-autosync");
+  autoSync.addEventListener("change", async () => {
+    const value = autoSync.checked;
+    if (await savePreference("autoSync", value, autoSync)) updateSyncView({ autoSync: value });
+  });
+  const autoInstall = $("pref-autoinstall");
+  autoInstall.addEventListener("change", () => savePreference("autoInstallAddon", autoInstall.checked, autoInstall));
+  $("pref-autostart").addEventListener("change", changeAutostart);
+}
