@@ -1,15 +1,9 @@
 // A plain first page: the version and what get_status answers.
 import { invoke, listen } from "./channel.js";
+import { drawScene } from "./scene.js";
+import { checkForUpdate, showVersion, startUpdates } from "./updates.js";
 
 const $ = (id) => document.getElementById(id);
-
-async function showVersion() {
-  try {
-    $("version").textContent = "v" + (await invoke("app_version"));
-  } catch (error) {
-    $("version").textContent = "version unknown: " + error;
-  }
-}
 
 async function showStatus() {
   try {
@@ -30,9 +24,10 @@ listen("prefs-changed", () => {
   note("preferences changed");
   showStatus();
 });
-listen("tray-check-update", () => note("update check asked from the tray"));
 listen("sync-started", () => note("sync started"));
 listen("sync-state", (result) => note("sync finished: " + JSON.stringify(result)));
 
+drawScene();
+startUpdates();
 showVersion();
-showStatus();
+showStatus().then(() => checkForUpdate(true));

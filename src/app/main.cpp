@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/autosync_start.hpp"
+#include "app/command_args.hpp"
 #include "app/command_channel.hpp"
 #include "app/commands.hpp"
 #include "app/tray.hpp"
@@ -85,6 +86,18 @@ int main() {
         return zw::run_updater_command(*updater, ctx.events, name);
       },
       zw::updater_command_kind);
+  // The clipboard, for a page the web view does not let write it.
+  channel.add_commands(
+      [&](std::string_view, const zw::Json& args) -> zw::Result<zw::Json> {
+        auto text = zw::CommandArgs("write_clipboard", args).text("text");
+        if (!text) return zw::fail(text.error());
+        shell.set_clipboard_text(*text);
+        return zw::Json(nullptr);
+      },
+      [](std::string_view name) -> std::optional<zw::CommandKind> {
+        if (name == "write_clipboard") return zw::CommandKind::immediate;
+        return std::nullopt;
+      });
   shell.open_main_window(channel, debug_page);
 
   ShellTrayActions actions(shell, ctx, pool);
