@@ -193,7 +193,6 @@ export async function installUpdate() {
 function countDown(n) {
   if (restarting) return;
   if (n === 0) {
-    setText("update-text", "Restarting…");
     restartApp();
     return;
   }

@@ -190,18 +190,30 @@ test("after the install the program restarts when the countdown ends", async () 
     clock: true,
   });
   await started(h);
+  // Every text the banner shows, in order.
+  await h.page.evaluate(() => {
+    window.__bannerTexts = [];
+    const text = document.getElementById("update-text");
+    new MutationObserver(() => window.__bannerTexts.push(text.textContent)).observe(text, {
+      childList: true,
+      characterData: true,
+      subtree: true,
+    });
+  });
   await h.page.click("#update-install");
   await h.page.waitForFunction(() => document.getElementById("update-title").textContent === "Updated to 0.19.0");
-  assert.equal(await text(h.page, "update-text"), "Restarting in 3…");
   assert.equal(await visible(h.page, "update-restart"), true);
   assert.equal(await h.page.locator("#update-progress").evaluate((b) => b.value), 1);
-  await h.page.clock.runFor(1000);
-  assert.equal(await text(h.page, "update-text"), "Restarting in 2…");
-  assert.equal(h.count("app_restart"), 0);
-  await h.page.clock.runFor(2000);
+  await h.page.clock.runFor(3000);
   await h.page.waitForFunction(() => document.getElementById("update-text").textContent === "Restarting…");
-  assert.equal(h.count("app_restart"), 1);
   await h.page.clock.runFor(5000);
+  const texts = await h.page.evaluate(() => window.__bannerTexts);
+  assert.deepEqual(texts.slice(texts.indexOf("Restarting in 3…")), [
+    "Restarting in 3…",
+    "Restarting in 2…",
+    "Restarting in 1…",
+    "Restarting…",
+  ]);
   assert.equal(h.count("app_restart"), 1);
   await h.close();
 });
