@@ -8,12 +8,14 @@ import { invoke, listen } from "./channel.js";
 import { setUpClients } from "./clients.js";
 import { insertIcons } from "./icons.js";
 import { rescanAll, setUpRescan } from "./rescan.js";
+import { drawScene } from "./scene.js";
 import { loadStatus, setUpSettings } from "./settings.js";
 import { setBusy, updateButtons, updateSyncView } from "./state.js";
 import { setUpSyncCard } from "./sync-card.js";
 import { shorten } from "./text.js";
 import { showToast } from "./toasts.js";
 import { trace } from "./trace.js";
+import { checkForUpdate, showVersion, startUpdates } from "./updates.js";
 
 async function startUp() {
   setBusy(true);
@@ -27,6 +29,7 @@ async function startUp() {
     } catch (error) {
       logActivity("status load failed: " + error, "error");
     }
+    checkForUpdate(true);
   } catch (error) {
     logActivity("startup error: " + error, "error");
     showToast("Something went wrong at startup: " + shorten(error), "error");
@@ -36,6 +39,7 @@ async function startUp() {
   }
 }
 
+drawScene();
 insertIcons();
 setUpActivity();
 setUpSyncCard();
@@ -48,4 +52,6 @@ setUpRescan();
 document.addEventListener("feedbackend", updateButtons);
 document.addEventListener("focusin", (event) => trace("focus", event.target.id || event.target.textContent.trim()));
 listen("prefs-changed", () => loadStatus().catch(() => {}));
+startUpdates();
+showVersion();
 startUp();

@@ -5,7 +5,7 @@
 
 #include "app/main_queue.hpp"
 #include "app/worker_pool.hpp"
-#include "common/build_config.hpp"
+#include "common/app_version.hpp"
 
 namespace zw {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 // Commands the shell answers itself, beside the dispatcher's: what the page
 // asks of the program rather than of the companion's data.
 std::optional<Json> shell_command(std::string_view name) {
-  if (name == "app_version") return Json(build::kVersion);
+  if (name == "app_version") return Json(std::string(app_version()));
   return std::nullopt;
 }
 
@@ -66,20 +66,31 @@ CommandChannel::CommandChannel(AppContext& ctx, WorkerPool& pool, MainQueue& mai
                      command_kind, pool, main) {}
 
 CommandChannel::CommandChannel(Dispatch dispatch, KindOf kind_of, WorkerPool& pool, MainQueue& main)
-    : dispatch_(std::move(dispatch)), kind_of_(std::move(kind_of)), pool_(pool), main_(main) {}
+    : tables_{{std::move(dispatch), std::move(kind_of)}}, pool_(pool), main_(main) {}
+
+void CommandChannel::add_commands(Dispatch dispatch, KindOf kind_of) {
+  tables_.insert(tables_.begin(), Table{std::move(dispatch), std::move(kind_of)});
+}
 
 void CommandChannel::handle(const Json& message, Answer answer) {
   auto call = parse_page_call(message);
   if (!call) return finish("?", fail(call.error()), answer);
   if (auto value = shell_command(call->command)) return finish(call->command, *value, answer);
 
-  auto kind = kind_of_(call->command);
+  const Table* table = nullptr;
+  std::optional<CommandKind> kind;
+  for (const Table& t : tables_) {
+    if ((kind = t.kind_of(call->command))) {
+      table = &t;
+      break;
+    }
+  }
   if (!kind) return finish(call->command, fail("unknown command: " + call->command), answer);
-  if (*kind == CommandKind::immediate) return finish(call->command, run_guarded(dispatch_, *call), answer);
+  if (*kind == CommandKind::immediate) return finish(call->command, run_guarded(table->dispatch, *call), answer);
 
   auto shared = std::make_shared<PageCall>(std::move(*call));
-  pool_.submit([this, shared, answer = std::move(answer)]() mutable {
-    auto result = std::make_shared<Result<Json>>(run_guarded(dispatch_, *shared));
+  pool_.submit([this, dispatch = table->dispatch, shared, answer = std::move(answer)]() mutable {
+    auto result = std::make_shared<Result<Json>>(run_guarded(dispatch, *shared));
     main_.post([this, shared, result, answer = std::move(answer)] { finish(shared->command, *result, answer); });
   });
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/commands.hpp"
 #include "common/json.hpp"
@@ -51,14 +52,21 @@ class CommandChannel {
   // failures, later for background commands.
   void handle(const Json& message, Answer answer);
 
+  // Adds commands answered before the dispatcher's (the shell's own, such as
+  // the update component's); `kind_of` says which names the table holds.
+  void add_commands(Dispatch dispatch, KindOf kind_of);
+
   // Receives one line per answered call (name and outcome, never the value).
   void set_trace(std::function<void(const std::string&)> trace) { trace_ = std::move(trace); }
 
  private:
   void finish(const std::string& command, const Result<Json>& result, const Answer& answer) const;
 
-  Dispatch dispatch_;
-  KindOf kind_of_;
+  struct Table {
+    Dispatch dispatch;
+    KindOf kind_of;
+  };
+  std::vector<Table> tables_;  // the added tables first, the dispatcher's last
   WorkerPool& pool_;
   MainQueue& main_;
   std::function<void(const std::string&)> trace_;

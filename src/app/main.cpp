@@ -16,12 +16,15 @@
 #include <memory>
 
 #include "app/autosync_start.hpp"
+#include "app/command_args.hpp"
 #include "app/command_channel.hpp"
 #include "app/commands.hpp"
 #include "app/tray.hpp"
+#include "app/updater_commands.hpp"
 #include "app/worker_pool.hpp"
 #include "common/paths.hpp"
 #include "platform/linux/gtk/desktop_shell.hpp"
+#include "platform/updater.hpp"
 #include "sync/auth/credentials.hpp"
 #include "sync/run.hpp"
 #include "sync/state.hpp"
@@ -71,6 +74,30 @@ int main() {
   zw::WorkerPool pool(kWorkerThreads);
   zw::CommandChannel channel(ctx, pool, shell.main_queue());
   if (debug_page) channel.set_trace(zw::gtk::DesktopShell::trace);
+
+  // The update component; the executable to replace and restart is found now,
+  // before any update could replace it.
+  auto updater_config = zw::platform::running_updater_config();
+  std::unique_ptr<zw::platform::Updater> updater;
+  if (updater_config) updater = zw::platform::make_updater(*updater_config);
+  channel.add_commands(
+      [&](std::string_view name, const zw::Json&) -> zw::Result<zw::Json> {
+        if (!updater) return zw::fail("updates are not available: " + updater_config.error());
+        return zw::run_updater_command(*updater, ctx.events, name);
+      },
+      zw::updater_command_kind);
+  // The clipboard, for a page the web view does not let write it.
+  channel.add_commands(
+      [&](std::string_view, const zw::Json& args) -> zw::Result<zw::Json> {
+        auto text = zw::CommandArgs("write_clipboard", args).text("text");
+        if (!text) return zw::fail(text.error());
+        shell.set_clipboard_text(*text);
+        return zw::Json(nullptr);
+      },
+      [](std::string_view name) -> std::optional<zw::CommandKind> {
+        if (name == "write_clipboard") return zw::CommandKind::immediate;
+        return std::nullopt;
+      });
   shell.open_main_window(channel, debug_page);
 
   ShellTrayActions actions(shell, ctx, pool);

@@ -60,6 +60,11 @@ Result<Deployment> deployment() {
   d.site_host = parts->authority;
   d.picture_hosts = {parts->authority, parts->authority, parts->authority};
   d.update_manifest_url = override_url + "/companion/latest.json";
+  // A development or test service on this machine signs its releases with a
+  // key of its own; a remote service never replaces the build's key.
+  if (std::string key = env_text("ZESTWICK_UPDATE_PUBLIC_KEY"); !key.empty() && is_loopback_host(parts->host)) {
+    d.update_public_key = key;
+  }
   return d;
 }
 

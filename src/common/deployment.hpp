@@ -1,7 +1,8 @@
 #pragma once
 // The deployment settings in effect: the build's values, or, when the
 // environment variable ZESTWICK_BASE_URL is set, that base URL with the picture
-// hosts and the update manifest following it.
+// hosts and the update manifest following it. With a loopback base URL,
+// ZESTWICK_UPDATE_PUBLIC_KEY (when set) replaces the update public key.
 #include <array>
 #include <string>
 #include <string_view>

@@ -1,5 +1,6 @@
 #include "sync/api_client.hpp"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 
@@ -99,12 +100,20 @@ ApiRequest api_request(std::string_view method, std::string_view path, std::opti
   return request;
 }
 
-Result<ApiResponse> send(const ApiRequest& request) {
-  auto settings = deployment();
-  if (!settings) return fail(settings.error());
-  const std::string url = request.absolute_url ? request.path : settings->base_url + request.path;
+namespace {
 
-  SharedClient& client = SharedClient::get();
+// What every request through the shared client has in common.
+void set_common_options(CURL* easy, const std::string& url, char* error_buffer) {
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_buffer);
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, build::kUserAgent);
+  if (CURLSH* share = SharedClient::get().share()) curl_easy_setopt(easy, CURLOPT_SHARE, share);
+}
+
+Result<ApiResponse> perform(const std::string& url, const ApiRequest& request) {
   EasyRequest req;
   if (!req.easy) return fail("could not create an HTTP request");
   CURL* easy = req.easy;
@@ -112,16 +121,10 @@ Result<ApiResponse> send(const ApiRequest& request) {
   char error_buffer[CURL_ERROR_SIZE] = {};
   ApiResponse response;
   BodySink sink{&response.body, request.body_limit};
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_buffer);
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  set_common_options(easy, url, error_buffer);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, kTotalTimeoutMs);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, build::kUserAgent);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &append_body);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
-  if (client.share()) curl_easy_setopt(easy, CURLOPT_SHARE, client.share());
 
   if (request.bearer) req.add_header("Authorization: Bearer " + *request.bearer);
   // Large bodies are sent at once rather than after a 100-continue round trip.
@@ -157,6 +160,84 @@ Result<ApiResponse> send(const ApiRequest& request) {
   response.body_complete = false;
   response.body_error = std::move(description);
   return response;
+}
+
+}  // namespace
+
+Result<ApiResponse> send(const ApiRequest& request) {
+  auto settings = deployment();
+  if (!settings) return fail(settings.error());
+  return perform(request.absolute_url ? request.path : settings->base_url + request.path, request);
+}
+
+Result<ApiResponse> get_url(std::string_view url) {
+  return perform(std::string(url), ApiRequest{"GET", "", std::nullopt, std::nullopt});
+}
+
+namespace {
+
+constexpr long kStallSeconds = 30;  // a download that moves no byte for this long fails
+
+struct DownloadState {
+  CURL* easy = nullptr;
+  const DownloadHooks* hooks = nullptr;
+  std::string body;
+  long status = 0;
+  bool started = false;
+  bool too_large = false;
+};
+
+void announce_start(DownloadState& d) {
+  if (d.started) return;
+  d.started = true;
+  curl_off_t length = -1;
+  curl_easy_getinfo(d.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  if (d.hooks->started) d.hooks->started(length >= 0 ? std::optional<std::uint64_t>(length) : std::nullopt);
+}
+
+size_t take_download_chunk(char* data, size_t size, size_t count, void* target) {
+  auto& d = *static_cast<DownloadState*>(target);
+  const size_t n = size * count;
+  curl_easy_getinfo(d.easy, CURLINFO_RESPONSE_CODE, &d.status);
+  if (!is_success(d.status)) {
+    if (d.body.size() < 4096) d.body.append(data, std::min<size_t>(n, 4096 - d.body.size()));
+    return n;
+  }
+  if (d.body.size() + n > d.hooks->max_bytes) {
+    d.too_large = true;
+    return 0;  // ends the transfer
+  }
+  announce_start(d);
+  d.body.append(data, n);
+  if (d.hooks->chunk) d.hooks->chunk(n);
+  return n;
+}
+
+}  // namespace
+
+Result<std::string> download_url(std::string_view url, const DownloadHooks& hooks) {
+  EasyRequest req;
+  if (!req.easy) return fail("could not create an HTTP request");
+  char error_buffer[CURL_ERROR_SIZE] = {};
+  DownloadState d;
+  d.easy = req.easy;
+  d.hooks = &hooks;
+  set_common_options(req.easy, std::string(url), error_buffer);
+  curl_easy_setopt(req.easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(req.easy, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(req.easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(req.easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(req.easy, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+  curl_easy_setopt(req.easy, CURLOPT_WRITEFUNCTION, &take_download_chunk);
+  curl_easy_setopt(req.easy, CURLOPT_WRITEDATA, &d);
+
+  CURLcode code = curl_easy_perform(req.easy);
+  curl_easy_getinfo(req.easy, CURLINFO_RESPONSE_CODE, &d.status);
+  if (d.status != 0 && !is_success(d.status)) return fail(status_text(d.status));
+  if (d.too_large) return fail("the download is larger than " + std::to_string(hooks.max_bytes) + " bytes");
+  if (code != CURLE_OK) return fail(error_buffer[0] ? std::string(error_buffer) : curl_easy_strerror(code));
+  announce_start(d);  // an empty body still starts and ends
+  return std::move(d.body);
 }
 
 Result<Json> read_json(const ApiResponse& response) {

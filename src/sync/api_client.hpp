@@ -3,6 +3,8 @@
 // HTTP client (libcurl, safe to use from several threads at once), time-outs,
 // User-Agent, bearer authorisation and failure texts.
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +38,24 @@ ApiRequest api_request(std::string_view method, std::string_view path, std::opti
 
 // Sends the request. A send failure is the HTTP client's own description.
 Result<ApiResponse> send(const ApiRequest& request);
+
+// A GET of an absolute URL through the shared client, with the same time-outs
+// and User-Agent as the API calls. The caller checks the URL's scheme and host.
+Result<ApiResponse> get_url(std::string_view url);
+
+// What a download reports while it runs (on the calling thread).
+struct DownloadHooks {
+  // Once, when the body starts (or when an empty body ended): the announced length, if any.
+  std::function<void(std::optional<std::uint64_t> content_length)> started;
+  // For every piece of the body received.
+  std::function<void(std::size_t chunk_length)> chunk;
+  std::size_t max_bytes = std::size_t{1} << 30;
+};
+
+// Downloads an absolute URL whole (redirects only to https). It has no overall
+// time limit, only a stall limit; the failure is the HTTP status ("404 Not
+// Found") or the HTTP client's description (a cut-off body among them).
+Result<std::string> download_url(std::string_view url, const DownloadHooks& hooks);
 
 // The body as JSON, or the decode failure's description.
 Result<Json> read_json(const ApiResponse& response);

@@ -234,3 +234,27 @@ TEST(CommandChannel, AnswersAndEventsInThePageFormat) {
   EXPECT_EQ(zw::page_event_script("sync-state", Json{{"error", "\");alert(1);//</script>"}}),
             R"(window.__zestwickEvent&&window.__zestwickEvent("sync-state",{"error":"\");alert(1);//</script>"});)");
 }
+
+TEST_F(ChannelWithRealCommands, AddedCommandsAreAnsweredBeforeTheDispatchersOthersStillReachIt) {
+  std::vector<std::string> ran;
+  channel.add_commands(
+      [&](std::string_view name, const Json&) -> zw::Result<Json> {
+        ran.emplace_back(name);
+        return Json("shell");
+      },
+      [](std::string_view name) -> std::optional<zw::CommandKind> {
+        if (name == "update_check") return zw::CommandKind::background;
+        if (name == "get_status") return zw::CommandKind::immediate;  // shadows the dispatcher's
+        return std::nullopt;
+      });
+  Answers answers;
+  channel.handle(call("get_status"), answers.collect());
+  channel.handle(call("update_check"), answers.collect());
+  channel.handle(call("set_prefs", {{"fields", {{"paused", false}}}}), answers.collect());
+  ASSERT_EQ(answers.got.size(), 2u) << "the background command answers later, on the main thread";
+  ASSERT_TRUE(main.drain_until([&] { return answers.got.size() == 3; }));
+  EXPECT_EQ(*answers.got[0], Json("shell"));
+  EXPECT_TRUE(answers.got[1].has_value()) << "set_prefs went to the dispatcher";
+  EXPECT_EQ(*answers.got[2], Json("shell"));
+  EXPECT_EQ(ran, (std::vector<std::string>{"get_status", "update_check"}));
+}

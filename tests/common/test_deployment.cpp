@@ -27,3 +27,22 @@ TEST(Deployment, PictureHostsAndManifestFollowTheOverride) {
   EXPECT_EQ(d->update_manifest_url, "http://127.0.0.1:4567/companion/latest.json");
   for (const auto& host : d->picture_hosts) EXPECT_EQ(host, "127.0.0.1:4567");
 }
+
+TEST(Deployment, OnlyALoopbackServiceMayBringItsOwnUpdateKey) {
+  const std::string build_key = zw::deployment()->update_public_key;
+  struct Case {
+    std::optional<std::string> base_url;
+    bool replaced;
+  } cases[] = {
+      {"http://127.0.0.1:4567", true},
+      {"https://guild.example", false},
+      {std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    zwtest::EnvScope base("ZESTWICK_BASE_URL", c.base_url);
+    zwtest::EnvScope key("ZESTWICK_UPDATE_PUBLIC_KEY", "RWTestKey");
+    auto d = zw::deployment();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->update_public_key, c.replaced ? "RWTestKey" : build_key) << c.base_url.value_or("(build's)");
+  }
+}

@@ -17,10 +17,12 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "common/json.hpp"
+#include "support/guild_devserver.hpp"
 #include "support/helpers.hpp"
 
 // Last: Xlib defines macros (Status, Bool, None) that clash with C++ names.
@@ -47,7 +49,9 @@ bool eventually(const std::function<bool()>& done, std::chrono::milliseconds lim
 // error (the page-debugging trace among them) go to a file.
 class Companion {
  public:
-  explicit Companion(const zwtest::TempDir& dir) : log_(dir / "companion.log"), appdata_(dir / "appdata") {
+  explicit Companion(const zwtest::TempDir& dir, std::map<std::string, std::string> extra_env = {},
+                     std::string program = ZW_COMPANION_PATH)
+      : log_(dir / "companion.log"), appdata_(dir / "appdata") {
     std::map<std::string, std::string> env = {
         {"HOME", (dir / "home").string()},
         {"XDG_CONFIG_HOME", (dir / "config").string()},
@@ -57,6 +61,7 @@ class Companion {
         {"APPDATA", appdata_.string()},
         {"ZESTWICK_DEBUG_PAGE", "1"},
     };
+    env.merge(extra_env);
     fs::create_directories(dir / "run");
     fs::permissions(dir / "run", fs::perms::owner_all);
     pid_ = ::fork();
@@ -65,7 +70,7 @@ class Companion {
       ::dup2(fd, 1);
       ::dup2(fd, 2);
       for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
-      ::execl(ZW_COMPANION_PATH, ZW_COMPANION_PATH, static_cast<char*>(nullptr));
+      ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
   }
@@ -200,6 +205,25 @@ class XDisplay {
     }
     XDestroyImage(image);
     return out;
+  }
+
+  // The centre of the first block of width x height pixels all of colour
+  // `rgb` in the window (a solid button, not the strokes of text).
+  std::optional<std::pair<int, int>> find_block(Window w, int window_width, int window_height, unsigned long rgb,
+                                                int width, int height) {
+    auto all = pixels(w, 0, 0, window_width, window_height);
+    if (all.empty()) return std::nullopt;
+    auto at = [&](int x, int y) { return all[static_cast<std::size_t>(y) * window_width + x] == rgb; };
+    for (int y = 0; y + height <= window_height; y += 2) {
+      for (int x = 0; x + width <= window_width; x += 2) {
+        bool solid = true;
+        for (int j = 0; j < height && solid; j += 2) {
+          for (int i = 0; i < width && solid; i += 2) solid = at(x + i, y + j);
+        }
+        if (solid) return std::make_pair(x + width / 2, y + height / 2);
+      }
+    }
+    return std::nullopt;
   }
 
  private:
@@ -538,4 +562,68 @@ TEST(CompanionWithoutDisplay, StopsWithTheFatalMessage) {
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.err.find("error while running Zestwick Companion: cannot open the display"), std::string::npos)
       << run.err;
+}
+
+// The whole self-update of the real program: the stand-in offers a newer build
+// signed with the key it made at start; the program finds it at start, the
+// user presses "Install update", and the program replaces its own file and
+// restarts into the newer build (the same process, a new program).
+TEST_F(CompanionProgram, UpdatesItselfToTheSignedNewerBuildAndRestartsIntoIt) {
+  fs::path installed = dir / "install" / "zestwick-companion";
+  fs::create_directories(installed.parent_path());
+  fs::copy_file(ZW_COMPANION_PATH, installed);
+  fs::permissions(installed, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  zwtest::GuildDevServer service({"--release-file", ZW_COMPANION_NEXT_PATH, "--release-version", ZW_NEXT_VERSION,
+                                  "--release-notes", "A newer build."});
+  std::string key = service.control("GET", "release")["publicKey"];
+  Companion app(dir, {{"ZESTWICK_BASE_URL", service.url()}, {"ZESTWICK_UPDATE_PUBLIC_KEY", key}}, installed.string());
+  auto window = wait_for_page(app);
+  ASSERT_NE(window.id, 0u);
+  TrayOverBus tray;
+  ASSERT_TRUE(tray);
+  ASSERT_TRUE(eventually([&] { return tray.attach(app.pid()); })) << app.output();
+  const std::string offered = std::string("Install update ") + ZW_NEXT_VERSION;
+  auto labels = [&] {
+    std::vector<std::string> out;
+    for (const auto& item : tray.menu()) out.push_back(item.label);
+    return out;
+  };
+  ASSERT_TRUE(eventually([&] {
+    auto now = labels();
+    return now.size() == 5 && now[3] == offered;
+  })) << app.output();
+
+  // The banner's "Install update" button: the one solid block of the accent colour.
+  std::optional<std::pair<int, int>> button;
+  bool found = eventually([&] {
+    return (button = x.find_block(window.id, window.width, window.height, 0xFF9E1A, 24, 10)).has_value();
+  }, 60s);
+  if (!found) zwtest::run_process({"import", "-window", "root", (fs::path(ZW_BUILD_DIR) / "shell-update.png").string()});
+  ASSERT_TRUE(found) << app.output();
+  auto clicked = zwtest::run_process({"xdotool", "mousemove", "--window", std::to_string(window.id),
+                                      std::to_string(button->first), std::to_string(button->second), "click", "1"});
+  ASSERT_EQ(clicked.exit_code, 0) << clicked.err;
+
+  // The program restarts into the newer build: the same process now runs the new file.
+  ASSERT_TRUE(eventually([&] { return app.trace_count("command update_install ok") == 1; }, 60s)) << app.output();
+  const std::string next = zwtest::read_file(ZW_COMPANION_NEXT_PATH);
+  EXPECT_EQ(zwtest::read_file(installed), next);
+  struct stat st {};
+  ASSERT_EQ(::stat(installed.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0750u);
+  auto exe_path = [&] {
+    std::error_code ec;
+    return fs::read_symlink("/proc/" + std::to_string(app.pid()) + "/exe", ec).string();
+  };
+  ASSERT_TRUE(eventually([&] { return exe_path() == installed.string(); }, 30s)) << exe_path() << app.output();
+  // The newer build checks at its start, finds itself up to date, and its tray reads as at start.
+  ASSERT_TRUE(eventually([&] { return app.trace_count("command update_check ok") >= 2; }, 30s)) << app.output();
+  TrayOverBus restarted;
+  ASSERT_TRUE(eventually([&] { return restarted.attach(app.pid()); })) << app.output();
+  EXPECT_TRUE(eventually([&] {
+    auto items = restarted.menu();
+    return items.size() == 5 && items[3].label == "Check for updates";
+  })) << app.output();
+  EXPECT_EQ(restarted.item_text("Title"), "Zestwick Companion");
+  EXPECT_TRUE(app.running());
 }

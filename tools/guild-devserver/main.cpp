@@ -4,6 +4,8 @@
 //                   [--refresh-ttl SECONDS] [--user-id ID] [--user-name NAME]
 //                   [--not-member] [--officer] [--auto-redirect]
 //                   [--fail-status N] [--fail-body TEXT] [--fail-delay-ms N] [--fail-path PREFIX]
+//                   [--release-file PATH] [--release-version V] [--release-notes TEXT]
+//                   [--release-key-file PATH]
 //
 // Listens on 127.0.0.1 (port 0, the default, lets the system choose) and prints
 // its base URL, e.g. "http://127.0.0.1:41234", as the first line on standard
@@ -35,6 +37,10 @@ constexpr const char* kUsage =
     "  --fail-body TEXT       ... and this body\n"
     "  --fail-delay-ms N      wait N ms before answering each /api request\n"
     "  --fail-path PREFIX     limit the failure to paths starting with PREFIX\n"
+    "  --release-file PATH    the program file the release manifest offers\n"
+    "  --release-version V    the offered version (default: this build's, no update)\n"
+    "  --release-notes TEXT   the release notes\n"
+    "  --release-key-file PATH  write the release signing key's public half (base64) to PATH\n"
     "Prints its base URL as the first line on standard output.\n";
 
 bool parse_int(const std::string& text, long long& out) {
@@ -47,6 +53,7 @@ struct Options {
   std::string port_file;
   devserver::Settings settings;
   devserver::Failure failure;
+  devserver::ReleaseOptions release;
 };
 
 bool parse_options(int argc, char** argv, Options& o) {
@@ -83,6 +90,10 @@ bool parse_options(int argc, char** argv, Options& o) {
     } else if (flag == "--fail-delay-ms" && number(n) && n >= 0) {
       o.failure.delay_ms = static_cast<int>(n);
     } else if (flag == "--fail-path" && value(o.failure.path_prefix)) {
+    } else if (flag == "--release-file" && value(o.release.file)) {
+    } else if (flag == "--release-version" && value(o.release.version)) {
+    } else if (flag == "--release-notes" && value(o.release.notes)) {
+    } else if (flag == "--release-key-file" && value(o.release.public_key_file)) {
     } else {
       return false;
     }
@@ -130,6 +141,7 @@ int main(int argc, char** argv) {
   devserver::add_control_routes(server, state);
   devserver::add_companion_routes(server, state);
   devserver::add_map_routes(server, state);
+  devserver::add_release_routes(server, options.release);
 
   int port = options.port == 0 ? server.bind_to_any_port("127.0.0.1")
                                : (server.bind_to_port("127.0.0.1", options.port) ? options.port : -1);

@@ -20,6 +20,15 @@ void add_companion_routes(httplib::Server& server, DevState& state);
 // /api/companion/map and the pictures maps show under /media/
 void add_map_routes(httplib::Server& server, DevState& state);
 
+struct ReleaseOptions {
+  std::string file;             // the release file to offer; empty: a small placeholder
+  std::string version;          // empty: this build's version (no update)
+  std::string notes;
+  std::string public_key_file;  // where to write the signing key's public half (base64)
+};
+// /companion/latest.json, /companion/download/..., /__control/release
+void add_release_routes(httplib::Server& server, const ReleaseOptions& options);
+
 void reply_json(httplib::Response& res, int status, const Json& body);
 void reply_text(httplib::Response& res, int status, const std::string& text);
 

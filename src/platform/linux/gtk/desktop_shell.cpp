@@ -51,6 +51,12 @@ void DesktopShell::show_main_window() {
   if (parts_->window) parts_->window->show_and_focus();
 }
 
+void DesktopShell::set_clipboard_text(const std::string& text) {
+  GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+  gtk_clipboard_set_text(clipboard, text.c_str(), static_cast<gint>(text.size()));
+  gtk_clipboard_store(clipboard);
+}
+
 Result<std::unique_ptr<TrayView>> DesktopShell::build_tray(std::function<void(std::string_view id)> on_item) {
   auto tray = TrayIndicator::create(std::move(on_item));
   if (!tray) return fail(tray.error());

@@ -4,6 +4,7 @@
 // this header keeps GTK out of the entry.
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "app/command_channel.hpp"
@@ -29,6 +30,8 @@ class DesktopShell {
   void open_main_window(CommandChannel& channel, bool debug_page);
   void hide_main_window_on_close();
   void show_main_window();
+  // Puts `text` on the desktop's clipboard (main thread).
+  void set_clipboard_text(const std::string& text);
 
   // Builds the tray icon and menu; a chosen item calls `on_item`.
   Result<std::unique_ptr<TrayView>> build_tray(std::function<void(std::string_view id)> on_item);

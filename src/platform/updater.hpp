@@ -1,0 +1,55 @@
+#pragma once
+// The shell's update component and process restart: finds a newer release in
+// the signed release manifest, downloads it, checks its signature and puts it
+// in place of the running program, then starts the program again.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/update_release.hpp"
+#include "common/result.hpp"
+
+namespace zw::platform {
+
+struct UpdaterConfig {
+  std::string manifest_url;
+  std::string public_key;       // minisign public key text (any form parse_minisign_public_key reads)
+  std::string target;           // the manifest's platform key of this build
+  std::string current_version;
+  std::filesystem::path executable;  // the file to replace and to start again
+  std::filesystem::path package_db = "/var/lib/dpkg/info";  // where the package manager lists owned files
+};
+
+// The running program's settings (deployment settings, this platform, this
+// executable).
+Result<UpdaterConfig> running_updater_config();
+
+class Updater {
+ public:
+  virtual ~Updater() = default;
+  // Fetches the manifest; none when no newer release is offered. The offer is
+  // kept for install().
+  virtual Result<std::optional<UpdateOffer>> check() = 0;
+  // Downloads, verifies and installs the offer of the last check, reporting
+  // progress. Nothing is written unless the signature verifies.
+  virtual Status install(const std::function<void(const UpdateProgress&)>& progress) = 0;
+  // Starts the installed program in place of this one; answers only on failure.
+  virtual Status restart() = 0;
+};
+
+std::unique_ptr<Updater> make_updater(UpdaterConfig config);
+
+// The installing half, by platform: whether the system's package manager
+// looks after `executable` (the user may not replace it, or a package owns it).
+bool package_managed(const std::filesystem::path& executable, const std::filesystem::path& package_db);
+
+// Writes `bytes` beside `executable` and renames it over it in one step,
+// keeping its permissions. On failure the old file is untouched.
+Status replace_executable(const std::filesystem::path& executable, std::string_view bytes);
+
+// Replaces this process with a fresh start of `executable`.
+Status restart_program(const std::filesystem::path& executable);
+
+}  // namespace zw::platform

@@ -1,0 +1,98 @@
+// The header scene: the same picture on every start, and the city anchored at
+// the bottom right however narrow the window.
+import assert from "node:assert/strict";
+import { mkdir } from "node:fs/promises";
+import path from "node:path";
+import { after, before, test } from "node:test";
+
+import { launch, openPage } from "../page_harness.mjs";
+
+const shots = process.env.ZW_SHOT_DIR ?? path.resolve("shots");
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+});
+
+const program = {
+  app_version: () => "0.18.2",
+  get_status: () => ({ addonVersion: "1.4.0", installs: [] }),
+  pair_status: () => ({ paired: false }),
+  set_update_available: () => null,
+  update_check: () => null,
+};
+
+const sceneMarkup = (page) => page.locator("#scene").evaluate((scene) => scene.innerHTML);
+
+test("two starts draw byte-identical markup, layers in order", async () => {
+  const markups = [];
+  for (let start = 0; start < 2; start++) {
+    const h = await openPage(browser, program);
+    markups.push(await sceneMarkup(h.page));
+    if (start === 0) {
+      const layers = await h.page.locator("#scene > *").evaluateAll((all) => all.map((e) => e.getAttribute("class")));
+      assert.deepEqual(layers, [
+        "scene-sky",
+        "scene-stars scene-stars-a",
+        "scene-stars scene-stars-b",
+        "scene-aurora scene-aurora-a",
+        "scene-aurora scene-aurora-b",
+        "scene-ridges",
+        "scene-glow",
+        "scene-city",
+        "scene-foreground",
+        "scene-scrim",
+      ]);
+      assert.equal(await h.page.locator("#scene circle[fill='#dcebf7']").count(), 90);
+      const svgs = h.page.locator("#scene > svg");
+      for (const svg of await svgs.all()) {
+        assert.equal(await svg.getAttribute("viewBox"), "0 0 960 230");
+        assert.equal(await svg.getAttribute("preserveAspectRatio"), "xMaxYMax slice");
+        assert.equal(await svg.getAttribute("focusable"), "false");
+      }
+    }
+    await h.close();
+  }
+  assert.ok(markups[0].length > 10000);
+  assert.equal(markups[0], markups[1]);
+});
+
+test("the generator and the ridges are the seeded ones", async () => {
+  const h = await openPage(browser, program);
+  const figures = await h.page.evaluate(async () => {
+    const { seededRandom, ridge } = await import("./scene.js");
+    const r = seededRandom(1);
+    return { first: [r(), r(), r()], points: ridge(11, 168, 80).length, again: seededRandom(1)() };
+  });
+  // The generator's first numbers for seed 1, worked out apart from the page from its four steps in 64-bit integers.
+  assert.equal(figures.first[0], 0.6270739405881613);
+  assert.equal(figures.again, figures.first[0]);
+  assert.equal(figures.points, 65);
+  await h.close();
+});
+
+test("a narrow window crops from the left and keeps the city at the bottom right", async () => {
+  await mkdir(shots, { recursive: true });
+  const placements = [];
+  for (const width of [760, 560]) {
+    const h = await openPage(browser, program, { width, height: 600 });
+    await h.page.emulateMedia({ reducedMotion: "reduce" });
+    const hero = h.page.locator(".hero");
+    await hero.screenshot({ path: path.join(shots, `header-${width}.png`), animations: "disabled" });
+    placements.push(
+      await h.page.evaluate(() => {
+        const header = document.querySelector(".hero").getBoundingClientRect();
+        const city = document.querySelector(".scene-city g").getBoundingClientRect();
+        return { right: header.right - city.right, bottom: header.bottom - city.bottom, width: city.width };
+      }),
+    );
+    await h.close();
+  }
+  const [wide, narrow] = placements;
+  assert.ok(Math.abs(wide.right - narrow.right) < 1, JSON.stringify(placements));
+  assert.ok(Math.abs(wide.bottom - narrow.bottom) < 1, JSON.stringify(placements));
+  assert.ok(Math.abs(wide.width - narrow.width) < 1, JSON.stringify(placements));
+});
