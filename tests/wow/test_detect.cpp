@@ -124,6 +124,34 @@ TEST_F(Detection, RegistryRootsFromEveryPrefixInKeyOrder) {
                                       text(bottle / "dosdevices/d:/Blizzard/WoW/_forever_")}));
 }
 
+TEST_F(Detection, ClientsInLauncherPrefixesWithBrokenConfigurationBeside) {
+  // A Proton prefix in a second Steam library listed only in libraryfolders.vdf,
+  // its registry naming the fixed root again; a Heroic prefix named by its game
+  // configuration and also linked from Lutris's game folder.
+  fs::path library = dir / "ssd/SteamLibrary";
+  fs::path proton = library / "steamapps/compatdata/2871234567/pfx";
+  fs::path proton_client = client(proton / "drive_c/Program Files (x86)/World of Warcraft", "_forever_");
+  zwtest::write_file(proton / "system.reg",
+                     "[Software\\\\Wow6432Node\\\\Blizzard Entertainment\\\\World of Warcraft] 1\n"
+                     "\"InstallPath\"=\"C:\\\\Program Files (x86)\\\\World of Warcraft\"\n");
+  zwtest::write_file(home() / ".local/share/Steam/steamapps/libraryfolders.vdf",
+                     "\"libraryfolders\" { \"1\" { \"path\" \"" + library.string() + "\" } }\n");
+  fs::path heroic = dir / "heroic/bnet";
+  client(heroic / "drive_c/Program Files/World of Warcraft", "_classic_beta_");
+  zwtest::write_file(home() / ".config/heroic/GamesConfig/bnet.json", R"({"bnet":{"winePrefix":")" + heroic.string() + R"("}})");
+  fs::create_directories(home() / "Games");
+  fs::create_directory_symlink(heroic, home() / "Games/bnet");
+  // Malformed configuration beside them answers nothing and stops nothing.
+  zwtest::write_file(home() / ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/libraryfolders.vdf",
+                     "\"libraryfolders\" { \"1\" ");
+  zwtest::write_file(home() / ".config/heroic/GamesConfig/aaa.json", "{\"aaa\": {\"winePrefix\": ");
+  zwtest::write_file(home() / ".config/lutris/games/broken.yml", "game:\n  prefix: [unclosed\n");
+
+  EXPECT_EQ(paths(zw::detect_installs()),
+            (std::vector<std::string>{text(home() / "Games/bnet/drive_c/Program Files/World of Warcraft/_classic_beta_"),
+                                      text(proton_client)}));
+}
+
 TEST_F(Detection, OneClientReachedThroughSeveralRootsIsListedOnce) {
   fs::path root = wine() / "drive_c/Program Files/World of Warcraft";
   fs::path found = client(root, "_forever_");
