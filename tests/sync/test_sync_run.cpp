@@ -309,6 +309,22 @@ TEST_F(SyncRun, HugeAndDeeplyNestedAnswersDoNotBreakTheRun) {
   EXPECT_EQ(data_lua(client).find("deep"), std::string::npos);
 }
 
+TEST_F(SyncRun, EveryClientInEveryPrefixGetsTheDataAddon) {
+  // One client in $WINEPREFIX, another in ~/.wine: both are written, alike.
+  fs::path first = add_client({{"ACCOUNT", first_login("Ilyndra-Firemaw", "Ilyndra")}});
+  fs::path second = dir / "home/.wine/drive_c/Program Files/World of Warcraft/_forever_";
+  zwtest::write_file(second / "Wow.exe", "MZ");
+  zwtest::write_file(second / "WTF/Account/OTHER/SavedVariables/Zestwick.lua",
+                     "ZestwickDB = " + zw::to_lua_literal(first_login("Brakka-Firemaw", "Brakka")) + "\n");
+  sign_in();
+  auto r = zw::run_sync(ctx, true);
+  ASSERT_TRUE(r) << r.error();
+  std::string written = data_lua(first);
+  EXPECT_TRUE(written.starts_with("ZestwickData = {items = {{id = ")) << written.substr(0, 80);
+  EXPECT_TRUE(data_lua(second) == written) << "the second client's data.lua differs";
+  EXPECT_EQ((*r)["characters"], Json::parse(R"(["Brakka-Firemaw","Ilyndra-Firemaw"])"));
+}
+
 TEST_F(SyncRun, AFailedWriteStopsAtThatClient) {
   // Two installs; the first client's data addon folder cannot be made (a file
   // is in its way), the second keeps its old file.

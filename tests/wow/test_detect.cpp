@@ -4,6 +4,7 @@
 
 #include "app/prefs.hpp"
 #include "game_process.hpp"
+#include "platform/linux/proc_processes.hpp"
 #include "support/helpers.hpp"
 #include "wow/detect.hpp"
 
@@ -297,4 +298,17 @@ TEST_F(Detection, RunningFollowsARealGameProcess) {
   auto installs = zw::detect_installs();
   ASSERT_EQ(installs.size(), 1u);
   EXPECT_FALSE(installs[0].running);
+}
+
+// A process list that cannot be taken never reads as "game not running".
+TEST_F(Detection, FailedProcessListCountsEveryClientAsRunning) {
+  fs::path c = wine() / "drive_c";
+  client(c / "Program Files (x86)/World of Warcraft", "_forever_");
+  client(c / "Program Files/World of Warcraft", "_classic_beta_", {"WowB.exe"});
+  zw::set_process_root_for_tests(dir / "no-proc");
+  auto installs = zw::detect_installs();
+  zw::set_process_root_for_tests("/proc");
+  ASSERT_TRUE(zw::list_processes());
+  ASSERT_EQ(installs.size(), 2u);
+  for (const auto& install : installs) EXPECT_TRUE(install.running) << install.path;
 }
