@@ -12,9 +12,6 @@
 namespace zw {
 namespace {
 
-constexpr long kTotalTimeoutMs = 30'000;
-constexpr long kConnectTimeoutMs = 10'000;
-
 // The process-wide part of the client: one share handle through which every
 // request's easy handle reuses connections, DNS answers and TLS sessions. It is
 // created by the first request and lives until the process ends.
@@ -87,7 +84,7 @@ ApiRequest api_request(std::string_view method, std::string_view path, std::opti
   return request;
 }
 
-Result<ApiResponse> send(const ApiRequest& request) {
+Result<ApiResponse> send(const ApiRequest& request, const ApiTimeouts& timeouts) {
   auto settings = deployment();
   if (!settings) return fail(settings.error());
   const std::string url = settings->base_url + request.path;
@@ -103,8 +100,8 @@ Result<ApiResponse> send(const ApiRequest& request) {
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, kTotalTimeoutMs);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts.total.count()));
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.connect.count()));
   curl_easy_setopt(easy, CURLOPT_USERAGENT, build::kUserAgent);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &append_body);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &response.body);
