@@ -2,6 +2,7 @@
 // Small helpers shared by the C++ tests: temporary folders, environment
 // overrides, files, and running real processes.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -53,6 +54,12 @@ struct ProcessResult {
 ProcessResult run_process(const std::vector<std::string>& argv,
                           const std::map<std::string, std::optional<std::string>>& env = {},
                           const std::string& input = "");
+
+// Runs `check` in a child process and answers what it answered: empty for a
+// pass, else what went wrong. Under root the child first becomes the
+// unprivileged user nobody, so that file permissions bind it as they bind a
+// player; the folders it uses must then be open to others.
+std::string as_unprivileged_user(const std::function<std::string()>& check);
 
 // The zestwick-cli program of this build.
 std::string cli_path();

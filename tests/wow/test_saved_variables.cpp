@@ -349,12 +349,14 @@ TEST(SavedVariablesFile, ReadErrorsCarryTheSystemText) {
     ASSERT_FALSE(r) << path;
     EXPECT_EQ(r.error(), error);
   }
-  if (::geteuid() == 0) return;  // root reads any file
   zwtest::write_file(dir / "Zestwick.lua", "ZestwickDB = {}\n");
   fs::permissions(dir / "Zestwick.lua", fs::perms::none);
-  auto r = zw::read_saved_variables(dir / "Zestwick.lua");
-  ASSERT_FALSE(r);
-  EXPECT_EQ(r.error(), "read failed: Permission denied");
+  fs::permissions(dir.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  EXPECT_EQ(zwtest::as_unprivileged_user([&]() -> std::string {
+              auto r = zw::read_saved_variables(dir / "Zestwick.lua");
+              return r ? "read" : r.error();
+            }),
+            "read failed: Permission denied");
 }
 
 TEST(SavedVariablesFile, ConcurrentReadsAreIndependent) {
