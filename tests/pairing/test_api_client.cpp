@@ -128,7 +128,7 @@ TEST(ApiClient, ReadJsonFailsOnBodiesThatAreNotJson) {
     zw::ApiResponse response{200, body};
     auto json = zw::read_json(response);
     ASSERT_FALSE(json) << body;
-    EXPECT_FALSE(json.error().empty());
+    EXPECT_TRUE(json.error().starts_with("[json.exception.parse_error.101] parse error at line 1")) << json.error();
   }
 }
 
@@ -157,7 +157,7 @@ TEST(ApiClient, GarbageAnswerIsASendFailure) {
   zwtest::EnvScope base("ZESTWICK_BASE_URL", raw.url());
   auto response = zw::send(zw::api_request("GET", "/x", std::nullopt, std::nullopt));
   ASSERT_FALSE(response);
-  EXPECT_FALSE(response.error().empty());
+  EXPECT_EQ(response.error(), "Received HTTP/0.9 when not allowed");
 }
 
 TEST(ApiClient, BodyCutShortIsADecodeFailureAndAnEmptyErrorBody) {
@@ -176,7 +176,7 @@ TEST(ApiClient, BodyCutShortIsADecodeFailureAndAnEmptyErrorBody) {
             "token exchange failed (500 Internal Server Error): ");
   auto json = zw::read_json(*response);
   ASSERT_FALSE(json);
-  EXPECT_FALSE(json.error().empty());
+  EXPECT_EQ(json.error(), "transfer closed with 89 bytes remaining to read");
 }
 
 TEST(ApiClient, LargeBodiesBothWays) {

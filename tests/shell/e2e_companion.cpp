@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "common/json.hpp"
+#include "common/time.hpp"
 #include "support/helpers.hpp"
 
 // Last: Xlib defines macros (Status, Bool, None) that clash with C++ names.
@@ -523,9 +524,17 @@ TEST_F(CompanionProgram, TrayMenuAndTooltipAsATrayHostSeesThem) {
       << app.output();
   EXPECT_EQ(app.trace_count("event prefs-changed"), 2);
 
-  // "Sync now" is taken without complaint and the program runs on.
+  // "Sync now" runs a sync: signed out, it ends with "not paired", stored as
+  // lastSync and shown to the page; the program runs on.
   ASSERT_TRUE(tray.click("Sync now"));
-  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(eventually([&] { return app.trace_count("event sync-state") == 1; })) << app.output();
+  EXPECT_EQ(app.trace_count("event sync-started"), 1) << app.output();
+  auto prefs = zw::parse_json(zwtest::read_file(app.appdata() / "ZestwickCompanion/config.json"));
+  ASSERT_TRUE(prefs && prefs->contains("lastSync")) << zwtest::read_file(app.appdata() / "ZestwickCompanion/config.json");
+  const zw::Json& last = (*prefs)["lastSync"];
+  EXPECT_EQ(last["ok"], false) << last;
+  EXPECT_EQ(last["error"], "not paired") << last;
+  EXPECT_TRUE(last["at"].is_string() && zw::parse_rfc3339(last["at"].get<std::string>())) << last;
   EXPECT_TRUE(app.running());
 }
 

@@ -229,8 +229,7 @@ TEST_F(SyncRun, A204WithoutBodyIsADecodeFailure) {
   inject("/api/companion/sync", 204, "");
   auto r = zw::run_sync(ctx, true);
   ASSERT_FALSE(r);
-  EXPECT_FALSE(r.error().empty());
-  EXPECT_FALSE(r.error().starts_with("sync"));
+  EXPECT_TRUE(r.error().starts_with("[json.exception.parse_error.101] parse error at line 1")) << r.error();
   EXPECT_FALSE(prefs().contains("lastUpload"));
   EXPECT_FALSE(fs::exists(client / "Interface/AddOns/ZestwickData/data.lua"));
 }
