@@ -343,11 +343,16 @@ TEST_F(SyncRun, AFailedWriteStopsAtThatClient) {
 TEST_F(SyncRun, ASecondSyncNowIsRefusedWhileOneRuns) {
   add_client({{"ACCOUNT", first_login("Ilyndra-Firemaw", "Ilyndra")}});
   sign_in();
-  inject("/api/companion/sync", 0, "", 1, 2500);  // the upload answers after 2.5 s
+  // The stand-in holds the upload until released: the first run is inside it.
+  server.control("POST", "failure", Json{{"path", "/api/companion/sync"}, {"hold", true}, {"times", 1}});
   zw::Result<Json> first = zw::fail("did not run");
   std::thread running([&] { first = zw::run_sync(ctx, true); });
-  std::this_thread::sleep_for(700ms);
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (server.control("GET", "state")["held"] != 1 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);
+  }
   auto second = zw::run_sync(ctx, true);
+  server.control("POST", "release");
   running.join();
   ASSERT_FALSE(second);
   EXPECT_EQ(second.error(), "a sync is already running");
