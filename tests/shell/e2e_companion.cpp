@@ -524,8 +524,10 @@ TEST_F(CompanionProgram, TrayMenuAndTooltipAsATrayHostSeesThem) {
       << app.output();
   EXPECT_EQ(app.trace_count("event prefs-changed"), 2);
 
-  // "Sync now" runs a sync: signed out, it ends with "not paired", stored as
-  // lastSync and shown to the page; the program runs on.
+  // "Sync now" runs a sync. The home holds no client, so it fails whether or
+  // not the session's keyring holds a sign-in from another test: "not paired"
+  // or no client. The outcome is stored as lastSync and shown to the page; the
+  // program runs on.
   ASSERT_TRUE(tray.click("Sync now"));
   EXPECT_TRUE(eventually([&] { return app.trace_count("event sync-state") == 1; })) << app.output();
   EXPECT_EQ(app.trace_count("event sync-started"), 1) << app.output();
@@ -533,7 +535,9 @@ TEST_F(CompanionProgram, TrayMenuAndTooltipAsATrayHostSeesThem) {
   ASSERT_TRUE(prefs && prefs->contains("lastSync")) << zwtest::read_file(app.appdata() / "ZestwickCompanion/config.json");
   const zw::Json& last = (*prefs)["lastSync"];
   EXPECT_EQ(last["ok"], false) << last;
-  EXPECT_EQ(last["error"], "not paired") << last;
+  const std::vector<zw::Json> failures{"not paired",
+                                       "no WoW Forever client found \u2014 add its folder in the app, then Sync again"};
+  EXPECT_NE(std::find(failures.begin(), failures.end(), last["error"]), failures.end()) << last;
   EXPECT_TRUE(last["at"].is_string() && zw::parse_rfc3339(last["at"].get<std::string>())) << last;
   EXPECT_TRUE(app.running());
 }
