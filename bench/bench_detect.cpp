@@ -1,6 +1,9 @@
 // Client detection and the process snapshot on a realistic machine: two Wine
 // prefixes with full-size registry files, two clients in each with five
-// accounts, and a few hundred processes.
+// accounts, and a few hundred processes. The launcher layout adds what a
+// player with Steam, Heroic and Lutris has beside them: two Steam libraries
+// with 24 Proton prefixes (one holding a client), four Heroic prefixes and
+// two Lutris game prefixes, each with full-size registry files.
 #include <benchmark/benchmark.h>
 
 #include <cctype>
@@ -64,6 +67,44 @@ void make_client(const fs::path& client, const std::string& exe) {
   fs::create_directories(client / "WTF/Account/SavedVariables");
 }
 
+// A prefix with the registry files of a fresh one.
+void make_prefix(const fs::path& prefix) {
+  fs::create_directories(prefix / "drive_c/windows/system32");
+  fs::create_directories(prefix / "drive_c/Program Files (x86)");
+  fs::create_directories(prefix / "dosdevices");
+  write(prefix / "system.reg", registry_file(1500000, "Software\\\\Wine\\\\Drivers", "winex11.drv"));
+  write(prefix / "user.reg", registry_file(150000, "Software\\\\Wine\\\\Fonts", "C:\\\\windows\\\\Fonts"));
+}
+
+// A second home with the same ~/.wine and the launchers' prefixes.
+void make_launcher_home(const fs::path& root, const fs::path& home) {
+  fs::create_directories(home);
+  fs::create_directory_symlink(root / "home/.wine", home / ".wine");
+  fs::path steam = home / ".local/share/Steam", library = root / "ssd/SteamLibrary";
+  for (int i = 0; i < 12; ++i) {
+    make_prefix(steam / "steamapps/compatdata" / std::to_string(1000000 + i) / "pfx");
+    make_prefix(library / "steamapps/compatdata" / std::to_string(2000000 + i) / "pfx");
+  }
+  make_client(library / "steamapps/compatdata/2000000000/pfx/drive_c/Program Files (x86)/World of Warcraft/_forever_",
+              "Wow.exe");
+  write(steam / "steamapps/libraryfolders.vdf", "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" +
+                                                    steam.string() + "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" +
+                                                    library.string() + "\"\n\t}\n}\n");
+  fs::create_directories(home / ".steam");
+  fs::create_directory_symlink(steam, home / ".steam/steam");
+  for (const char* game : {"Hades", "Celeste", "Control", "Fortnite"}) {
+    make_prefix(home / "Games/Heroic/Prefixes/default" / game);
+    write(home / ".config/heroic/GamesConfig" / (std::string(game) + ".json"),
+          "{\"" + std::string(game) + "\":{\"winePrefix\":\"" + (home / "Games/Heroic/Prefixes/default" / game).string() +
+              "\",\"wineVersion\":{\"type\":\"proton\"}},\"version\":\"v0\"}");
+  }
+  for (const char* game : {"battlenet", "gog-galaxy"}) {
+    make_prefix(root / "wine" / game);
+    write(home / ".config/lutris/games" / (std::string(game) + "-1700000000.yml"),
+          "game:\n  exe: x.exe\n  prefix: " + (root / "wine" / game).string() + "\nname: x\nrunner: wine\n");
+  }
+}
+
 struct Machine {
   fs::path root;
   std::vector<pid_t> children;
@@ -97,6 +138,8 @@ struct Machine {
                                              "D:\\\\Blizzard\\\\World of Warcraft"));
     write(wine / "user.reg", registry_file(150000, "Software\\\\Wine\\\\Fonts", "C:\\\\windows\\\\Fonts"));
 
+    make_launcher_home(root, root / "launcher-home");
+
     // A few hundred processes in all.
     std::size_t running = 0;
     for (const auto& e : fs::directory_iterator("/proc")) running += std::isdigit(e.path().filename().string()[0]) ? 1 : 0;
@@ -118,7 +161,10 @@ struct Machine {
   }
 };
 
+// Argument 0: today's layout; 1: the same with the launchers' prefixes.
 void BM_DetectInstalls(benchmark::State& state) {
+  fs::path root = fs::path(std::getenv("HOME")).parent_path();
+  ::setenv("HOME", (root / (state.range(0) == 0 ? "home" : "launcher-home")).c_str(), 1);
   std::size_t found = 0;
   for (auto _ : state) {
     auto installs = zw::detect_installs();
@@ -126,8 +172,9 @@ void BM_DetectInstalls(benchmark::State& state) {
     benchmark::DoNotOptimize(installs);
   }
   state.counters["clients"] = static_cast<double>(found);
+  ::setenv("HOME", (root / "home").c_str(), 1);
 }
-BENCHMARK(BM_DetectInstalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DetectInstalls)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_ProcessSnapshot(benchmark::State& state) {
   std::size_t count = 0;

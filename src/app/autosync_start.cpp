@@ -9,13 +9,6 @@
 namespace zw {
 namespace {
 
-class SystemClientWatch final : public ClientWatch {
- public:
-  std::vector<ClientInstall> detect_installs() override { return zw::detect_installs(); }
-
-  Result<std::vector<ProcessEntry>> process_snapshot() override { return zw::process_snapshot(); }
-};
-
 class SyncEntry final : public SyncRunner {
  public:
   explicit SyncEntry(AppContext ctx) : ctx_(ctx) {}
@@ -27,6 +20,10 @@ class SyncEntry final : public SyncRunner {
 };
 
 }  // namespace
+
+std::vector<ClientInstall> SystemClientWatch::detect_installs() { return zw::detect_installs(); }
+
+Result<std::vector<ProcessEntry>> SystemClientWatch::process_snapshot() { return zw::process_snapshot(); }
 
 void run_scheduler(AppContext ctx, TickClock& clock) {
   SystemClientWatch clients;

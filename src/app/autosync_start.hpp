@@ -6,6 +6,14 @@
 
 namespace zw {
 
+// The machine's clients and processes as the scheduler sees them: detection
+// and the process list, each taken afresh.
+class SystemClientWatch final : public ClientWatch {
+ public:
+  std::vector<ClientInstall> detect_installs() override;
+  Result<std::vector<ProcessEntry>> process_snapshot() override;
+};
+
 // Runs the scheduler on this thread until `clock` is stopped. The sync runs
 // get `ctx` (copied) with force_upload off.
 void run_scheduler(AppContext ctx, TickClock& clock);

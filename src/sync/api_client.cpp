@@ -13,9 +13,6 @@
 namespace zw {
 namespace {
 
-constexpr long kTotalTimeoutMs = 30'000;
-constexpr long kConnectTimeoutMs = 10'000;
-
 // The process-wide part of the client: one share handle through which every
 // request's easy handle reuses connections, DNS answers and TLS sessions. It is
 // created by the first request and lives until the process ends.
@@ -103,17 +100,17 @@ ApiRequest api_request(std::string_view method, std::string_view path, std::opti
 namespace {
 
 // What every request through the shared client has in common.
-void set_common_options(CURL* easy, const std::string& url, char* error_buffer) {
+void set_common_options(CURL* easy, const std::string& url, char* error_buffer, long connect_timeout_ms) {
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_buffer);
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connect_timeout_ms);
   curl_easy_setopt(easy, CURLOPT_USERAGENT, build::kUserAgent);
   if (CURLSH* share = SharedClient::get().share()) curl_easy_setopt(easy, CURLOPT_SHARE, share);
 }
 
-Result<ApiResponse> perform(const std::string& url, const ApiRequest& request) {
+Result<ApiResponse> perform(const std::string& url, const ApiRequest& request, const ApiTimeouts& timeouts) {
   EasyRequest req;
   if (!req.easy) return fail("could not create an HTTP request");
   CURL* easy = req.easy;
@@ -121,8 +118,8 @@ Result<ApiResponse> perform(const std::string& url, const ApiRequest& request) {
   char error_buffer[CURL_ERROR_SIZE] = {};
   ApiResponse response;
   BodySink sink{&response.body, request.body_limit};
-  set_common_options(easy, url, error_buffer);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, kTotalTimeoutMs);
+  set_common_options(easy, url, error_buffer, timeouts.connect.count());
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts.total.count()));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &append_body);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
 
@@ -164,14 +161,14 @@ Result<ApiResponse> perform(const std::string& url, const ApiRequest& request) {
 
 }  // namespace
 
-Result<ApiResponse> send(const ApiRequest& request) {
+Result<ApiResponse> send(const ApiRequest& request, const ApiTimeouts& timeouts) {
   auto settings = deployment();
   if (!settings) return fail(settings.error());
-  return perform(request.absolute_url ? request.path : settings->base_url + request.path, request);
+  return perform(request.absolute_url ? request.path : settings->base_url + request.path, request, timeouts);
 }
 
 Result<ApiResponse> get_url(std::string_view url) {
-  return perform(std::string(url), ApiRequest{"GET", "", std::nullopt, std::nullopt});
+  return perform(std::string(url), ApiRequest{"GET", "", std::nullopt, std::nullopt}, kApiTimeouts);
 }
 
 namespace {
@@ -222,7 +219,7 @@ Result<std::string> download_url(std::string_view url, const DownloadHooks& hook
   DownloadState d;
   d.easy = req.easy;
   d.hooks = &hooks;
-  set_common_options(req.easy, std::string(url), error_buffer);
+  set_common_options(req.easy, std::string(url), error_buffer, static_cast<long>(kApiTimeouts.connect.count()));
   curl_easy_setopt(req.easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(req.easy, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(req.easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");

@@ -2,6 +2,7 @@
 // The conventions of every call to the guild web service: base URL, one shared
 // HTTP client (libcurl, safe to use from several threads at once), time-outs,
 // User-Agent, bearer authorisation and failure texts.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -36,8 +37,17 @@ struct ApiResponse {
 ApiRequest api_request(std::string_view method, std::string_view path, std::optional<std::string> bearer,
                        const std::optional<Json>& body);
 
+// How long a call may take: the whole request, and its connection alone.
+struct ApiTimeouts {
+  std::chrono::milliseconds total{30'000};
+  std::chrono::milliseconds connect{10'000};
+};
+
+// The time-outs of every call the program makes.
+inline constexpr ApiTimeouts kApiTimeouts{};
+
 // Sends the request. A send failure is the HTTP client's own description.
-Result<ApiResponse> send(const ApiRequest& request);
+Result<ApiResponse> send(const ApiRequest& request, const ApiTimeouts& timeouts = kApiTimeouts);
 
 // A GET of an absolute URL through the shared client, with the same time-outs
 // and User-Agent as the API calls. The caller checks the URL's scheme and host.

@@ -8,8 +8,10 @@
 #include <sstream>
 
 #include "app/autosync.hpp"
+#include "app/autosync_start.hpp"
 #include "app/prefs.hpp"
 #include "common/json.hpp"
+#include "platform/linux/proc_processes.hpp"
 #include "support/helpers.hpp"
 #include "sync/state.hpp"
 #include "wow/process_watch.hpp"
@@ -341,6 +343,22 @@ TEST_F(AutoSyncTest, FailingProcessScanLogsEveryTickAndSyncsEveryTenMinutes) {
             1300 / 5);
   EXPECT_EQ(syncs(), (Syncs{"5 companion started (game running: true)", "605 periodic (game running: true)",
                             "1205 periodic (game running: true)"}));
+}
+
+// The real detection and process list, with a list that cannot be taken: the
+// client counts as running and every tick says so in companion.log.
+TEST_F(AutoSyncTest, FailingRealProcessListIsLoggedAndCountsAsRunning) {
+  zwtest::EnvScope home("HOME", (dir_ / "home").string());
+  zwtest::EnvScope prefix("WINEPREFIX", (dir_ / "prefix").string());
+  zwtest::write_file(dir_ / "prefix/drive_c/Program Files/World of Warcraft/_forever_/Wow.exe", "MZ");
+  zw::set_process_root_for_tests(dir_ / "no-proc");
+  zw::SystemClientWatch system;
+  clock_.stop_at(10s);
+  zw::AutoSyncScheduler(state_, clock_, system, sync_).run();
+  zw::set_process_root_for_tests("/proc");
+  EXPECT_EQ(log_messages(), (std::vector<std::string>{"detection failed; treating the client as running",
+                                                      "syncing: companion started (game running: true)",
+                                                      "detection failed; treating the client as running"}));
 }
 
 // Paused, switched off or signed out: whatever the game does, nothing is

@@ -36,8 +36,9 @@ TEST(Cli, GetStatusHasExactlyTheFourMembersInOrder) {
   EXPECT_EQ(keys, (std::vector<std::string>{"addonVersion", "autostart", "installs", "prefs"}));
   EXPECT_TRUE(r.out.starts_with("{\"addonVersion\":")) << r.out;
   EXPECT_EQ(status["prefs"], zw::Json::parse(R"({"autoSync":false,"roots":["/x"]})"));
-  EXPECT_TRUE(status["installs"].is_array());
-  EXPECT_TRUE(status["autostart"].is_boolean());
+  // An empty home: no client, no autostart entry.
+  EXPECT_EQ(status["installs"], zw::Json::array());
+  EXPECT_EQ(status["autostart"], false);
 }
 
 TEST(Cli, ExitCodes) {

@@ -40,6 +40,6 @@ TEST(JsonWriter, InvalidUtf8BecomesReplacementCharacter) {
 TEST(JsonReader, FailureIsText) {
   auto bad = zw::parse_json("{\"a\":");
   ASSERT_FALSE(bad);
-  EXPECT_FALSE(bad.error().empty());
+  EXPECT_TRUE(bad.error().starts_with("[json.exception.parse_error.101] parse error at line 1, column 6")) << bad.error();
   EXPECT_TRUE(zw::parse_json("[1,2]")->is_array());
 }

@@ -1,4 +1,4 @@
-// The sign-in listener's real waits: 10 s for a silent connection, 180 s in all.
+// The sign-in listener's waits: 10 s for a silent connection (in real time), 180 s in all.
 #include <gtest/gtest.h>
 
 #include "pairing_support.hpp"
@@ -27,18 +27,19 @@ TEST(CallbackWaits, SilentConnectionIsDroppedAfterTenSecondsAndTheCallbackStillC
   EXPECT_EQ(*code, "c");
 }
 
-TEST(CallbackWaits, GivesUpAfterThreeMinutesHoweverManyStrayRequests) {
+TEST(CallbackWaits, SignInWaitsThreeMinutes) { EXPECT_EQ(zw::kBrowserLoginWait, 180s); }
+
+// The whole wait, shortened: stray requests neither end it nor hold it open.
+TEST(CallbackWaits, GivesUpAtTheDeadlineHoweverManyStrayRequests) {
+  const std::chrono::milliseconds wait = 1500ms;
   auto start = Clock::now();
-  auto w = zwtest::start_callback_wait("st4te");
+  auto w = zwtest::start_callback_wait("st4te", wait);
   for (int i = 0; i < 3; ++i) {
-    std::this_thread::sleep_for(1s);
     EXPECT_EQ(zwtest::raw_exchange(w.port, "GET /callback?state=wrong HTTP/1.1\r\n\r\n"), zwtest::kNotFoundAnswer);
   }
   auto code = w.result.get();
-  auto elapsed = Clock::now() - start;
   ASSERT_FALSE(code);
   EXPECT_EQ(code.error(), "timed out waiting for the browser login");
-  EXPECT_GE(elapsed, 180s);
-  EXPECT_LT(elapsed, 185s);
+  EXPECT_GE(Clock::now() - start, wait);
   EXPECT_TRUE(zwtest::connection_refused(w.port));
 }

@@ -128,7 +128,7 @@ TEST(ApiClient, ReadJsonFailsOnBodiesThatAreNotJson) {
     zw::ApiResponse response{200, body};
     auto json = zw::read_json(response);
     ASSERT_FALSE(json) << body;
-    EXPECT_FALSE(json.error().empty());
+    EXPECT_TRUE(json.error().starts_with("[json.exception.parse_error.101] parse error at line 1")) << json.error();
   }
 }
 
@@ -157,7 +157,7 @@ TEST(ApiClient, GarbageAnswerIsASendFailure) {
   zwtest::EnvScope base("ZESTWICK_BASE_URL", raw.url());
   auto response = zw::send(zw::api_request("GET", "/x", std::nullopt, std::nullopt));
   ASSERT_FALSE(response);
-  EXPECT_FALSE(response.error().empty());
+  EXPECT_EQ(response.error(), "Received HTTP/0.9 when not allowed");
 }
 
 TEST(ApiClient, BodyCutShortIsADecodeFailureAndAnEmptyErrorBody) {
@@ -176,7 +176,7 @@ TEST(ApiClient, BodyCutShortIsADecodeFailureAndAnEmptyErrorBody) {
             "token exchange failed (500 Internal Server Error): ");
   auto json = zw::read_json(*response);
   ASSERT_FALSE(json);
-  EXPECT_FALSE(json.error().empty());
+  EXPECT_EQ(json.error(), "transfer closed with 89 bytes remaining to read");
 }
 
 TEST(ApiClient, LargeBodiesBothWays) {
@@ -229,4 +229,60 @@ TEST(ApiClient, SharedByThreadsAndReusingConnections) {
   }
   for (auto& t : threads) t.join();
   EXPECT_EQ(ok.load(), 80);
+}
+
+// Every call may take 30 s in all and 10 s to connect.
+TEST(ApiClientTimeouts, DefaultsAreThirtySecondsAndTenToConnect) {
+  EXPECT_EQ(zw::kApiTimeouts.total, std::chrono::seconds(30));
+  EXPECT_EQ(zw::kApiTimeouts.connect, std::chrono::seconds(10));
+}
+
+// The same limits, shortened: a silent server and one that stops mid-body.
+TEST(ApiClientTimeouts, SilentAndStallingServersEndAtTheRequestTimeOut) {
+  // "/silent" is read and never answered; "/stall" gets its status line and half a body.
+  zwtest::RawServer server([](int fd) {
+    char buf[4096];
+    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n > 0 && std::string_view(buf, static_cast<std::size_t>(n)).starts_with("POST /stall ")) {
+      std::string head = "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 1000\r\n\r\n{\"half\":";
+      (void)!::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+    }
+  });
+  zwtest::EnvScope env("ZESTWICK_BASE_URL", server.url());
+  const zw::ApiTimeouts timeouts{.total = std::chrono::milliseconds(800), .connect = std::chrono::milliseconds(800)};
+  auto timed = [&timeouts](const char* path) {
+    auto start = std::chrono::steady_clock::now();
+    auto response = zw::send(zw::api_request("POST", path, std::string("t"), Json::object()), timeouts);
+    return std::make_pair(std::move(response), std::chrono::steady_clock::now() - start);
+  };
+  auto [silent, silent_time] = timed("/silent");
+  ASSERT_FALSE(silent);
+  EXPECT_TRUE(silent.error().starts_with("Operation timed out after ")) << silent.error();
+  EXPECT_GE(silent_time, timeouts.total);
+
+  auto [stalled, stalled_time] = timed("/stall");
+  ASSERT_TRUE(stalled) << stalled.error();
+  EXPECT_EQ(stalled->status, 502);
+  EXPECT_EQ(zw::error_body(*stalled), "");
+  auto json = zw::read_json(*stalled);
+  ASSERT_FALSE(json);
+  EXPECT_TRUE(json.error().starts_with("Operation timed out after ")) << json.error();
+  EXPECT_GE(stalled_time, timeouts.total);
+}
+
+TEST(ApiClientTimeouts, UnreachableServerEndsAtTheConnectTimeOut) {
+  // A listener with a backlog of 0 queues one connection; while that one is
+  // not accepted, further connection attempts are dropped unanswered.
+  zwtest::RawServer full([](int) {}, 0, false);
+  zwtest::RawClient queued(full.port());
+  ASSERT_TRUE(queued.connected());
+  zwtest::EnvScope env("ZESTWICK_BASE_URL", full.url());
+  const zw::ApiTimeouts timeouts{.total = std::chrono::seconds(30), .connect = std::chrono::milliseconds(500)};
+  auto start = std::chrono::steady_clock::now();
+  auto response = zw::send(zw::api_request("GET", "/api/companion/loot", std::nullopt, std::nullopt), timeouts);
+  auto elapsed = std::chrono::steady_clock::now() - start;
+  ASSERT_FALSE(response);
+  EXPECT_TRUE(response.error().starts_with("Failed to connect to 127.0.0.1 port ")) << response.error();
+  EXPECT_TRUE(response.error().ends_with("Timeout was reached")) << response.error();
+  EXPECT_GE(elapsed, timeouts.connect);
 }

@@ -93,8 +93,7 @@ TEST(CodeExchange, Failures) {
 
   auto html = zw::exchange_code("html", "v", "http://127.0.0.1:1/callback");
   ASSERT_FALSE(html);
-  EXPECT_FALSE(html.error().starts_with("token")) << html.error();
-  EXPECT_FALSE(html.error().empty());
+  EXPECT_TRUE(html.error().starts_with("[json.exception.parse_error.101] parse error at line 1")) << html.error();
 
   auto no_user = zw::exchange_code("no-user", "v", "http://127.0.0.1:1/callback");
   ASSERT_FALSE(no_user);

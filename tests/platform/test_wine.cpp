@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include "platform/linux/heroic_config.hpp"
+#include "platform/linux/lutris_config.hpp"
+#include "platform/linux/steam_library_folders.hpp"
 #include "platform/linux/wine_prefixes.hpp"
 #include "platform/linux/wine_registry_file.hpp"
 #include "support/helpers.hpp"
@@ -118,6 +121,87 @@ TEST(LutrisGamePath, ReadsTheSettingFromSystemYml) {
   for (const auto& c : cases) EXPECT_EQ(zw::lutris_game_path(c.yml), c.path) << c.yml;
 }
 
+TEST(LutrisGamePrefix, ReadsThePrefixOfTheGameBlockOnly) {
+  struct Case {
+    const char* yml;
+    std::optional<std::string> prefix;
+  } cases[] = {
+      {"game:\n  exe: /g/bnet/drive_c/Battle.net.exe\n  prefix: /g/bnet\nname: Battle.net\nrunner: wine\n", "/g/bnet"},
+      {"name: x\r\ngame:\r\n    prefix: '~/Wine Prefixes/wow'\r\nwine:\r\n    version: lutris\r\n", "~/Wine Prefixes/wow"},
+      // Installer scripts carry their own game block, one level deeper.
+      {"script:\n  game:\n    prefix: $GAMEDIR\ngame:\n  exe: a.exe\n", std::nullopt},
+      {"game:\n  working_dir: /w\n  options:\n    prefix: /nested\n  prefix: /own\n", "/own"},
+      {"wine:\n  prefix: /not-the-game-block\n", std::nullopt},
+      {"game:\n  prefix: ~\n", std::nullopt},
+      {"game:\n  prefix: ''\n", std::nullopt},
+      {"game: {}\nprefix: /top\n", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(zw::lutris_game_prefix(c.yml), c.prefix) << c.yml;
+}
+
+TEST(SteamLibraryFolders, ReadsEveryNumberedLibrary) {
+  struct Case {
+    const char* vdf;
+    std::vector<std::string> folders;
+  } cases[] = {
+      {"\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"/home/u/.local/share/Steam\"\n\t\t\"label\"\t\t\"\"\n"
+       "\t\t\"apps\"\n\t\t{\n\t\t\t\"228980\"\t\t\"0\"\n\t\t}\n\t}\n"
+       "\t\"1\"\n\t{\n\t\t\"label\"\t\t\"games\"\n\t\t\"path\"\t\t\"/mnt/Games \\\"SSD\\\"\\\\Steam\"\n\t}\n}\n",
+       {"/home/u/.local/share/Steam", "/mnt/Games \"SSD\"\\Steam"}},
+      // The older form: numbered keys with the path as their value, beside other settings.
+      {"\xEF\xBB\xBF\"LibraryFolders\" { \"TimeNextStatsReport\" \"1700000000\" \"ContentStatsID\" \"-1\" "
+       "\"1\" \"/mnt/old\" // a comment\n \"2\" \"\" }",
+       {"/mnt/old"}},
+      {"\"libraryfolders\" { \"contentstatsid\" { \"path\" \"/not/numbered\" } }", {}},
+  };
+  for (const auto& c : cases) {
+    auto folders = zw::steam_library_folders(c.vdf);
+    ASSERT_TRUE(folders) << c.vdf << ": " << folders.error();
+    EXPECT_EQ(*folders, c.folders) << c.vdf;
+  }
+}
+
+TEST(SteamLibraryFolders, MalformedListsFailWithWhere) {
+  struct Case {
+    std::string vdf;
+    std::string error;
+  } cases[] = {
+      {"\"libraryfolders\"\n{\n\"1\" { \"path\" \"/mnt/a\" }\n", "missing } on line 4"},
+      {"\"libraryfolders\" { \"1\" \"/mnt/a }\n", "unterminated text on line 1"},
+      {"\"libraryfolders\" { }\n}\n", "unexpected } on line 2"},
+      {"\"libraryfolders\" { \"1\" { path \"/mnt/a\" } }", "expected a quoted key on line 1"},
+      {"\"libraryfolders\" { \"1\" }", "expected a quoted value or { on line 1"},
+      {"\"libraryfolders\" { \"1\" \"C:\\q\" }", "unknown escape \\q on line 1"},
+      {"\"libraryfolders\" { \"1\"", "missing value on line 1"},
+      {"\"libraryfolders\" \"x\"", "not a library folder list"},
+      {"\"other\" { \"1\" \"/mnt/a\" }", "not a library folder list"},
+      {"", "not a library folder list"},
+      {"\"libraryfolders\" " + std::string(40, '{'), "expected a quoted key on line 1"},
+      {"\"libraryfolders\" " + [] {
+         std::string deep;
+         for (int i = 0; i < 40; ++i) deep += "{ \"k\" ";
+         return deep;
+       }(),
+       "blocks nested too deep on line 1"},
+  };
+  for (const auto& c : cases) {
+    auto folders = zw::steam_library_folders(c.vdf);
+    ASSERT_FALSE(folders) << c.vdf;
+    EXPECT_EQ(folders.error(), c.error) << c.vdf;
+  }
+}
+
+TEST(HeroicWinePrefixes, ReadsEachGamesPrefix) {
+  auto prefixes = zw::heroic_wine_prefixes(
+      R"({"version":"v0","explicit":true,"Fortnite":{"winePrefix":"/h/Prefixes/default/Fortnite","wineVersion":{}},)"
+      R"("b":{"winePrefix":""},"c":{"winePrefix":7},"d":{"autoInstallDxvk":true},"e":{"winePrefix":"~/P/e"}})");
+  ASSERT_TRUE(prefixes) << prefixes.error();
+  EXPECT_EQ(*prefixes, (std::vector<std::string>{"/h/Prefixes/default/Fortnite", "~/P/e"}));
+  for (const char* bad : {"{\"g\":{\"winePrefix\":\"/x\"}", "[{\"winePrefix\":\"/x\"}]", ""}) {
+    EXPECT_FALSE(zw::heroic_wine_prefixes(bad)) << bad;
+  }
+}
+
 TEST(WinePrefixes, KnownPlacesInOrderEachOnce) {
   zwtest::TempDir dir;
   const fs::path home = dir / "home";
@@ -153,4 +237,76 @@ TEST(WinePrefixes, KnownPlacesInOrderEachOnce) {
                                                          bottle, flatpak_bottle}));
   zwtest::EnvScope empty_home("HOME", (dir / "nobody").string());
   EXPECT_TRUE(zw::wine_prefixes().empty());
+}
+
+// Every launcher layout in one home: each prefix found once, in the documented
+// order, whatever the number of ways it is reached; broken configuration skipped.
+TEST(WinePrefixes, LauncherPrefixesEachOnce) {
+  zwtest::TempDir dir;
+  const fs::path home = dir / "home";
+  auto prefix = [](const fs::path& p) {
+    fs::create_directories(p / "drive_c");
+    return p;
+  };
+  auto vdf = [](const std::vector<fs::path>& libraries) {
+    std::string text = "\"libraryfolders\"\n{\n";
+    for (std::size_t i = 0; i < libraries.size(); ++i) {
+      text += "\t\"" + std::to_string(i) + "\"\n\t{\n\t\t\"path\"\t\t\"" + libraries[i].string() + "\"\n\t}\n";
+    }
+    return text + "}\n";
+  };
+
+  // Steam: the native installation with its own library and one on another
+  // disk listed only in libraryfolders.vdf; ~/.steam/steam links to it.
+  const fs::path steam = home / ".local/share/Steam";
+  fs::path proton_game = prefix(steam / "steamapps/compatdata/2000000001/pfx");
+  fs::path named = prefix(steam / "steamapps/compatdata/NonSteamLaunchers/pfx");
+  fs::create_directories(steam / "steamapps/compatdata/228980");  // a tool's folder without a prefix
+  const fs::path library = dir / "mnt/SteamLibrary";
+  fs::path second_library_game = prefix(library / "steamapps/compatdata/3000000002/pfx");
+  zwtest::write_file(steam / "steamapps/libraryfolders.vdf", vdf({steam, library}));
+  fs::create_directories(home / ".steam");
+  fs::create_directory_symlink(steam, home / ".steam/steam");
+  // The Flatpak installation has a malformed list: its own library still counts.
+  const fs::path flatpak_steam = home / ".var/app/com.valvesoftware.Steam/.local/share/Steam";
+  fs::path flatpak_game = prefix(flatpak_steam / "steamapps/compatdata/4000000004/pfx");
+  prefix(dir / "mnt/Unlisted/steamapps/compatdata/5/pfx");
+  zwtest::write_file(flatpak_steam / "steamapps/libraryfolders.vdf",
+                     "\"libraryfolders\" { \"1\" { \"path\" \"" + (dir / "mnt/Unlisted").string() + "\" }\n");
+  // A compatdata entry whose prefix is a dangling link is skipped.
+  fs::create_directories(steam / "steamapps/compatdata/2000000009");
+  fs::create_directory_symlink(dir / "gone", steam / "steamapps/compatdata/2000000009/pfx");
+
+  // Heroic: prefixes one and two levels below its prefix folder, one more
+  // only in a game configuration (Flatpak), one configuration malformed.
+  const fs::path heroic_prefixes = home / "Games/Heroic/Prefixes";
+  fs::path heroic_top = prefix(heroic_prefixes / "Hades");
+  fs::path heroic_runner = prefix(heroic_prefixes / "default/Fortnite");
+  fs::path heroic_elsewhere = prefix(dir / "wine/heroic-bnet");
+  zwtest::write_file(home / ".var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig/bnet.json",
+                     R"({"bnet":{"winePrefix":")" + heroic_elsewhere.string() + R"("},"version":"v0"})");
+  zwtest::write_file(home / ".config/heroic/GamesConfig/Fortnite.json",
+                     R"({"Fortnite":{"winePrefix":")" + heroic_runner.string() + R"("}})");  // found twice
+  zwtest::write_file(home / ".config/heroic/GamesConfig/broken.json", R"({"broken":{"winePrefix":")");
+
+  // Lutris: a game whose prefix lies outside the game folder, one whose prefix
+  // is in it (found twice), one in the Flatpak's configuration.
+  const fs::path lutris_games = home / "Games";
+  fs::path lutris_outside = prefix(dir / "wine/lutris-wow");
+  fs::path lutris_flatpak = prefix(dir / "wine/lutris-flatpak");
+  zwtest::write_file(home / ".config/lutris/games/wow-1700000000.yml",
+                     "game:\n  exe: x.exe\n  prefix: " + lutris_outside.string() + "\nrunner: wine\n");
+  zwtest::write_file(home / ".config/lutris/games/heroic-again.yml", "game:\n  prefix: " + heroic_top.string() + "\n");
+  zwtest::write_file(home / ".var/app/net.lutris.Lutris/config/lutris/games/f.yml",
+                     "game:\n  prefix: \"" + lutris_flatpak.string() + "\"\n");
+
+  zwtest::EnvScope home_env("HOME", home.string());
+  zwtest::EnvScope prefix_env("WINEPREFIX", std::nullopt);
+  EXPECT_EQ(zw::wine_prefixes(), (std::vector<fs::path>{
+                                     // Lutris: ~/Games holds only Heroic's folder, no prefix; then the game configurations
+                                     heroic_top, lutris_outside, lutris_flatpak,
+                                     // Steam: native (numeric and named ids), its listed library, Flatpak
+                                     proton_game, named, second_library_game, flatpak_game,
+                                     // Heroic: its prefix folder, then the game configurations
+                                     heroic_runner, heroic_elsewhere}));
 }

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "common/json.hpp"
+#include "common/time.hpp"
 #include "support/guild_devserver.hpp"
 #include "support/helpers.hpp"
 
@@ -547,9 +548,21 @@ TEST_F(CompanionProgram, TrayMenuAndTooltipAsATrayHostSeesThem) {
       << app.output();
   EXPECT_EQ(app.trace_count("event prefs-changed"), 2);
 
-  // "Sync now" is taken without complaint and the program runs on.
+  // "Sync now" runs a sync. The home holds no client, so it fails whether or
+  // not the session's keyring holds a sign-in from another test: "not paired"
+  // or no client. The outcome is stored as lastSync and shown to the page; the
+  // program runs on.
   ASSERT_TRUE(tray.click("Sync now"));
-  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(eventually([&] { return app.trace_count("event sync-state") == 1; })) << app.output();
+  EXPECT_EQ(app.trace_count("event sync-started"), 1) << app.output();
+  auto prefs = zw::parse_json(zwtest::read_file(app.appdata() / "ZestwickCompanion/config.json"));
+  ASSERT_TRUE(prefs && prefs->contains("lastSync")) << zwtest::read_file(app.appdata() / "ZestwickCompanion/config.json");
+  const zw::Json& last = (*prefs)["lastSync"];
+  EXPECT_EQ(last["ok"], false) << last;
+  const std::vector<zw::Json> failures{"not paired",
+                                       "no WoW Forever client found \u2014 add its folder in the app, then Sync again"};
+  EXPECT_NE(std::find(failures.begin(), failures.end(), last["error"]), failures.end()) << last;
+  EXPECT_TRUE(last["at"].is_string() && zw::parse_rfc3339(last["at"].get<std::string>())) << last;
   EXPECT_TRUE(app.running());
 }
 

@@ -1,6 +1,8 @@
 #include "support/helpers.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -8,6 +10,7 @@
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -125,5 +128,98 @@ ProcessResult run_process(const std::vector<std::string>& argv,
 }
 
 std::string cli_path() { return ZW_CLI_PATH; }
+
+std::string as_unprivileged_user(const std::function<std::string()>& check) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "pipe failed";
+  pid_t pid = ::fork();
+  if (pid < 0) return "fork failed";
+  if (pid == 0) {
+    ::close(fds[0]);
+    std::string answer;
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+                             ::setresuid(kNobody, kNobody, kNobody) != 0)) {
+      answer = "could not become an unprivileged user";
+    } else {
+      answer = check();
+    }
+    (void)!::write(fds[1], answer.data(), answer.size());
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string answer;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    answer.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the check's process ended abnormally: " + answer;
+  return answer;
+}
+
+std::vector<std::string> in_child_processes(const std::vector<std::function<std::string()>>& checks,
+                                            std::chrono::seconds limit) {
+  struct Child {
+    pid_t pid = -1;
+    int out = -1;
+    std::string answer;
+    bool done = false;
+  };
+  std::vector<Child> children(checks.size());
+  for (std::size_t i = 0; i < checks.size(); ++i) {
+    int fds[2];
+    if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+      ::close(fds[0]);
+      std::string answer = checks[i]();
+      (void)!::write(fds[1], answer.data(), answer.size());
+      ::_exit(0);
+    }
+    ::close(fds[1]);
+    children[i].pid = pid;
+    children[i].out = fds[0];
+  }
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (Child& child : children) {
+    char buf[4096];
+    while (!child.done) {
+      // Past the deadline, what a child already wrote is still taken.
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd p{child.out, POLLIN, 0};
+      int ready = ::poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) break;
+      ssize_t n = ::read(child.out, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        child.done = true;
+      } else {
+        child.answer.append(buf, static_cast<std::size_t>(n));
+      }
+    }
+  }
+  std::vector<std::string> answers;
+  for (Child& child : children) {
+    int status = 0;
+    if (!child.done) ::kill(child.pid, SIGKILL);
+    ::waitpid(child.pid, &status, 0);
+    ::close(child.out);
+    if (!child.done) {
+      answers.push_back("did not finish within " + std::to_string(limit.count()) + " s");
+    } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      answers.push_back("ended abnormally: " + child.answer);
+    } else {
+      answers.push_back(std::move(child.answer));
+    }
+  }
+  return answers;
+}
 
 }  // namespace zwtest

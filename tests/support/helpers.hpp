@@ -1,7 +1,9 @@
 #pragma once
 // Small helpers shared by the C++ tests: temporary folders, environment
 // overrides, files, and running real processes.
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -53,6 +55,18 @@ struct ProcessResult {
 ProcessResult run_process(const std::vector<std::string>& argv,
                           const std::map<std::string, std::optional<std::string>>& env = {},
                           const std::string& input = "");
+
+// Runs `check` in a child process and answers what it answered: empty for a
+// pass, else what went wrong. Under root the child first becomes the
+// unprivileged user nobody, so that file permissions bind it as they bind a
+// player; the folders it uses must then be open to others.
+std::string as_unprivileged_user(const std::function<std::string()>& check);
+
+// Runs each check in a child process of its own, all at once, and answers
+// what each answered; a child still running after `limit` is killed and
+// answers "did not finish within <n> s", so a check that hangs fails fast.
+std::vector<std::string> in_child_processes(const std::vector<std::function<std::string()>>& checks,
+                                            std::chrono::seconds limit);
 
 // The zestwick-cli program of this build.
 std::string cli_path();

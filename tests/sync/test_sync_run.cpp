@@ -229,8 +229,7 @@ TEST_F(SyncRun, A204WithoutBodyIsADecodeFailure) {
   inject("/api/companion/sync", 204, "");
   auto r = zw::run_sync(ctx, true);
   ASSERT_FALSE(r);
-  EXPECT_FALSE(r.error().empty());
-  EXPECT_FALSE(r.error().starts_with("sync"));
+  EXPECT_TRUE(r.error().starts_with("[json.exception.parse_error.101] parse error at line 1")) << r.error();
   EXPECT_FALSE(prefs().contains("lastUpload"));
   EXPECT_FALSE(fs::exists(client / "Interface/AddOns/ZestwickData/data.lua"));
 }
@@ -309,6 +308,22 @@ TEST_F(SyncRun, HugeAndDeeplyNestedAnswersDoNotBreakTheRun) {
   EXPECT_EQ(data_lua(client).find("deep"), std::string::npos);
 }
 
+TEST_F(SyncRun, EveryClientInEveryPrefixGetsTheDataAddon) {
+  // One client in $WINEPREFIX, another in ~/.wine: both are written, alike.
+  fs::path first = add_client({{"ACCOUNT", first_login("Ilyndra-Firemaw", "Ilyndra")}});
+  fs::path second = dir / "home/.wine/drive_c/Program Files/World of Warcraft/_forever_";
+  zwtest::write_file(second / "Wow.exe", "MZ");
+  zwtest::write_file(second / "WTF/Account/OTHER/SavedVariables/Zestwick.lua",
+                     "ZestwickDB = " + zw::to_lua_literal(first_login("Brakka-Firemaw", "Brakka")) + "\n");
+  sign_in();
+  auto r = zw::run_sync(ctx, true);
+  ASSERT_TRUE(r) << r.error();
+  std::string written = data_lua(first);
+  EXPECT_TRUE(written.starts_with("ZestwickData = {items = {{id = ")) << written.substr(0, 80);
+  EXPECT_TRUE(data_lua(second) == written) << "the second client's data.lua differs";
+  EXPECT_EQ((*r)["characters"], Json::parse(R"(["Brakka-Firemaw","Ilyndra-Firemaw"])"));
+}
+
 TEST_F(SyncRun, AFailedWriteStopsAtThatClient) {
   // Two installs; the first client's data addon folder cannot be made (a file
   // is in its way), the second keeps its old file.
@@ -328,11 +343,16 @@ TEST_F(SyncRun, AFailedWriteStopsAtThatClient) {
 TEST_F(SyncRun, ASecondSyncNowIsRefusedWhileOneRuns) {
   add_client({{"ACCOUNT", first_login("Ilyndra-Firemaw", "Ilyndra")}});
   sign_in();
-  inject("/api/companion/sync", 0, "", 1, 2500);  // the upload answers after 2.5 s
+  // The stand-in holds the upload until released: the first run is inside it.
+  server.control("POST", "failure", Json{{"path", "/api/companion/sync"}, {"hold", true}, {"times", 1}});
   zw::Result<Json> first = zw::fail("did not run");
   std::thread running([&] { first = zw::run_sync(ctx, true); });
-  std::this_thread::sleep_for(700ms);
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (server.control("GET", "state")["held"] != 1 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);
+  }
   auto second = zw::run_sync(ctx, true);
+  server.control("POST", "let-go");
   running.join();
   ASSERT_FALSE(second);
   EXPECT_EQ(second.error(), "a sync is already running");

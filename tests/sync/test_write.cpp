@@ -80,15 +80,21 @@ TEST(DataFile, FolderAndWriteFailuresKeepTheirTexts) {
 }
 
 TEST(DataFile, ReadOnlyFolderFailsToWrite) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   zwtest::TempDir dir;
   auto client = client_at(dir.path());
-  fs::create_directories(data_lua(dir.path()).parent_path());
+  const fs::path folder = data_lua(dir.path()).parent_path();
+  fs::create_directories(folder);
   zwtest::write_file(data_lua(dir.path()), "old");
-  fs::permissions(data_lua(dir.path()).parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-  auto r = zw::write_data_file(client, {}, Json::object());
-  ASSERT_FALSE(r);
-  EXPECT_EQ(r.error(), "write failed: Permission denied");
+  fs::permissions(dir.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  for (fs::path p = folder; p != dir.path(); p = p.parent_path()) {
+    fs::permissions(p, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  }
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_EQ(zwtest::as_unprivileged_user([&]() -> std::string {
+              auto r = zw::write_data_file(client, {}, Json::object());
+              return r ? "written" : r.error();
+            }),
+            "write failed: Permission denied");
   EXPECT_EQ(zwtest::read_file(data_lua(dir.path())), "old");
 }
 

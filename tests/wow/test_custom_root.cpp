@@ -76,7 +76,11 @@ TEST_F(CustomRoot, RootsKeepTheirOrderAndDropEntriesThatAreNotTexts) {
   ASSERT_TRUE(zw::set_prefs(Json{{"roots", Json::array({7, "/gone", nullptr})}}));
   ASSERT_TRUE(zw::add_custom_root(first.string()));
   ASSERT_TRUE(zw::add_custom_root("~/Games/WoW"));
-  EXPECT_EQ(stored_roots(), Json::array({"/gone", first.string(), second.string()}));
+  // A typed path may name a hidden folder.
+  fs::path hidden = dir / "home/.local/share/Steam/steamapps/common/WoW";
+  fs::create_directories(hidden / "_forever_");
+  ASSERT_TRUE(zw::add_custom_root("~/.local/share/Steam/steamapps/common/WoW/"));
+  EXPECT_EQ(stored_roots(), Json::array({"/gone", first.string(), second.string(), hidden.string()}));
   // Stored, but without an executable no client is listed.
   EXPECT_TRUE(zw::detect_installs().empty());
 }

@@ -4,6 +4,7 @@
 
 #include "app/prefs.hpp"
 #include "game_process.hpp"
+#include "platform/linux/proc_processes.hpp"
 #include "support/helpers.hpp"
 #include "wow/detect.hpp"
 
@@ -122,6 +123,34 @@ TEST_F(Detection, RegistryRootsFromEveryPrefixInKeyOrder) {
             (std::vector<std::string>{text(c / "Program Files (x86)/World of Warcraft/_forever_"),
                                       text(c / "Games/W\u00f6W/_forever_"),
                                       text(bottle / "dosdevices/d:/Blizzard/WoW/_forever_")}));
+}
+
+TEST_F(Detection, ClientsInLauncherPrefixesWithBrokenConfigurationBeside) {
+  // A Proton prefix in a second Steam library listed only in libraryfolders.vdf,
+  // its registry naming the fixed root again; a Heroic prefix named by its game
+  // configuration and also linked from Lutris's game folder.
+  fs::path library = dir / "ssd/SteamLibrary";
+  fs::path proton = library / "steamapps/compatdata/2871234567/pfx";
+  fs::path proton_client = client(proton / "drive_c/Program Files (x86)/World of Warcraft", "_forever_");
+  zwtest::write_file(proton / "system.reg",
+                     "[Software\\\\Wow6432Node\\\\Blizzard Entertainment\\\\World of Warcraft] 1\n"
+                     "\"InstallPath\"=\"C:\\\\Program Files (x86)\\\\World of Warcraft\"\n");
+  zwtest::write_file(home() / ".local/share/Steam/steamapps/libraryfolders.vdf",
+                     "\"libraryfolders\" { \"1\" { \"path\" \"" + library.string() + "\" } }\n");
+  fs::path heroic = dir / "heroic/bnet";
+  client(heroic / "drive_c/Program Files/World of Warcraft", "_classic_beta_");
+  zwtest::write_file(home() / ".config/heroic/GamesConfig/bnet.json", R"({"bnet":{"winePrefix":")" + heroic.string() + R"("}})");
+  fs::create_directories(home() / "Games");
+  fs::create_directory_symlink(heroic, home() / "Games/bnet");
+  // Malformed configuration beside them answers nothing and stops nothing.
+  zwtest::write_file(home() / ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/libraryfolders.vdf",
+                     "\"libraryfolders\" { \"1\" ");
+  zwtest::write_file(home() / ".config/heroic/GamesConfig/aaa.json", "{\"aaa\": {\"winePrefix\": ");
+  zwtest::write_file(home() / ".config/lutris/games/broken.yml", "game:\n  prefix: [unclosed\n");
+
+  EXPECT_EQ(paths(zw::detect_installs()),
+            (std::vector<std::string>{text(home() / "Games/bnet/drive_c/Program Files/World of Warcraft/_classic_beta_"),
+                                      text(proton_client)}));
 }
 
 TEST_F(Detection, OneClientReachedThroughSeveralRootsIsListedOnce) {
@@ -269,4 +298,17 @@ TEST_F(Detection, RunningFollowsARealGameProcess) {
   auto installs = zw::detect_installs();
   ASSERT_EQ(installs.size(), 1u);
   EXPECT_FALSE(installs[0].running);
+}
+
+// A process list that cannot be taken never reads as "game not running".
+TEST_F(Detection, FailedProcessListCountsEveryClientAsRunning) {
+  fs::path c = wine() / "drive_c";
+  client(c / "Program Files (x86)/World of Warcraft", "_forever_");
+  client(c / "Program Files/World of Warcraft", "_classic_beta_", {"WowB.exe"});
+  zw::set_process_root_for_tests(dir / "no-proc");
+  auto installs = zw::detect_installs();
+  zw::set_process_root_for_tests("/proc");
+  ASSERT_TRUE(zw::list_processes());
+  ASSERT_EQ(installs.size(), 2u);
+  for (const auto& install : installs) EXPECT_TRUE(install.running) << install.path;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -107,11 +108,14 @@ TEST(SavedVariablesFailures, EachFailureHasItsPrefix) {
       {"ZestwickDB = 7", "ZestwickDB missing: ", "found number"},
       {"setmetatable(_G, { __index = function() error('lookup broke') end })", "lua parse failed: ", "lookup broke"},
   };
-  for (const auto& c : cases) {
-    auto r = run(c.source);
-    ASSERT_FALSE(r) << c.source << " gave " << zw::to_json_text(*r);
-    EXPECT_TRUE(r.error().starts_with(c.prefix)) << c.source << ": " << r.error();
-    EXPECT_NE(r.error().find(c.detail), std::string::npos) << c.source << ": " << r.error();
+  std::vector<std::function<std::string()>> reads;
+  for (const auto& c : cases) reads.push_back([&c] { return json_or_error(run(c.source)); });
+  auto answers = zwtest::in_child_processes(reads, std::chrono::seconds(60));
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    const auto& c = cases[i];
+    const std::string expected_start = std::string("error: ") + c.prefix;
+    EXPECT_TRUE(answers[i].starts_with(expected_start)) << c.source << " gave " << answers[i];
+    EXPECT_NE(answers[i].find(c.detail), std::string::npos) << c.source << ": " << answers[i];
   }
 }
 
@@ -130,7 +134,9 @@ TEST(SavedVariablesFailures, MemoryLimitThatCannotBeInstalled) {
 }
 
 // Hostile files: each is stopped by a bound (budget, memory, depth, size),
-// none may be caught and carried on from inside the file.
+// none may be caught and carried on from inside the file. Each is read in a
+// child process of its own with a deadline, so a bound that no longer holds
+// fails at once with the file that broke it instead of hanging the suite.
 TEST(SavedVariablesBounds, HostileFilesFailWithinTheirBound) {
   const FailureCase cases[] = {
       {"while true do end", "lua parse failed: ", "SavedVariables file took too long to read"},
@@ -167,11 +173,14 @@ TEST(SavedVariablesBounds, HostileFilesFailWithinTheirBound) {
       {"local s = 'x' for i = 1, 20 do s = s .. s end local t = {} for i = 1, 100 do t[i] = s end ZestwickDB = t",
        "lua parse failed: ", "table too large to convert to JSON"},
   };
-  for (const auto& c : cases) {
-    auto r = run(c.source);
-    ASSERT_FALSE(r) << c.source << " gave " << zw::to_json_text(*r);
-    EXPECT_TRUE(r.error().starts_with(c.prefix)) << c.source << ": " << r.error();
-    EXPECT_NE(r.error().find(c.detail), std::string::npos) << c.source << ": " << r.error();
+  std::vector<std::function<std::string()>> reads;
+  for (const auto& c : cases) reads.push_back([&c] { return json_or_error(run(c.source)); });
+  auto answers = zwtest::in_child_processes(reads, std::chrono::seconds(60));
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    const auto& c = cases[i];
+    const std::string expected_start = std::string("error: ") + c.prefix;
+    EXPECT_TRUE(answers[i].starts_with(expected_start)) << c.source << " gave " << answers[i];
+    EXPECT_NE(answers[i].find(c.detail), std::string::npos) << c.source << ": " << answers[i];
   }
 }
 
@@ -349,12 +358,14 @@ TEST(SavedVariablesFile, ReadErrorsCarryTheSystemText) {
     ASSERT_FALSE(r) << path;
     EXPECT_EQ(r.error(), error);
   }
-  if (::geteuid() == 0) return;  // root reads any file
   zwtest::write_file(dir / "Zestwick.lua", "ZestwickDB = {}\n");
   fs::permissions(dir / "Zestwick.lua", fs::perms::none);
-  auto r = zw::read_saved_variables(dir / "Zestwick.lua");
-  ASSERT_FALSE(r);
-  EXPECT_EQ(r.error(), "read failed: Permission denied");
+  fs::permissions(dir.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  EXPECT_EQ(zwtest::as_unprivileged_user([&]() -> std::string {
+              auto r = zw::read_saved_variables(dir / "Zestwick.lua");
+              return r ? "read" : r.error();
+            }),
+            "read failed: Permission denied");
 }
 
 TEST(SavedVariablesFile, ConcurrentReadsAreIndependent) {

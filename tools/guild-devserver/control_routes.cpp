@@ -3,10 +3,12 @@
 //   GET  /__control/settings   the settings as JSON
 //   POST /__control/settings   merge {"accessTtl":s,"refreshTtl":s,"autoRedirect":b,
 //                              "user":{"id","name","member","officer"}}; answers the settings
-//   POST /__control/failure    {"status":503,"body":"busy","delayMs":0,"path":"/api/","times":1};
+//   POST /__control/failure    {"status":503,"body":"busy","delayMs":0,"path":"/api/","times":1,
+//                              "hold":false}; with "hold", matching requests also wait for POST /__control/let-go;
 //                              {} clears it
+//   POST /__control/let-go     lets the held requests go on
 //   POST /__control/session    signs the demo user in without a browser; answers the login response
-//   GET  /__control/state      {"pendingCodes":n,"sessions":n}
+//   GET  /__control/state      {"held":n,"pendingCodes":n,"sessions":n}
 //   GET  /__control/requests   every request so far: method, path, userAgent, contentType,
 //                              bearer (whether one was sent), status
 #include <chrono>
@@ -49,7 +51,8 @@ std::optional<Failure> failure_from(const Json& j) {
   f.delay_ms = j.value("delayMs", 0);
   f.path_prefix = j.value("path", std::string());
   f.times = j.value("times", -1);
-  if ((f.status == 0 && f.delay_ms <= 0) || f.times == 0) return std::nullopt;
+  f.hold = j.value("hold", false);
+  if ((f.status == 0 && f.delay_ms <= 0 && !f.hold) || f.times == 0) return std::nullopt;
   return f;
 }
 
@@ -79,7 +82,13 @@ void add_control_routes(httplib::Server& server, DevState& state) {
     reply_json(res, 200, state.open_session(state.settings().user));
   });
   server.Get("/__control/state", [&state](const httplib::Request&, httplib::Response& res) {
-    reply_json(res, 200, Json{{"sessions", state.session_count()}, {"pendingCodes", state.pending_code_count()}});
+    reply_json(res, 200, Json{{"sessions", state.session_count()},
+                              {"pendingCodes", state.pending_code_count()},
+                              {"held", state.held_count()}});
+  });
+  server.Post("/__control/let-go", [&state](const httplib::Request&, httplib::Response& res) {
+    state.release();
+    reply_json(res, 200, Json::object());
   });
   server.Get("/__control/requests", [&state](const httplib::Request&, httplib::Response& res) {
     Json list = Json::array();

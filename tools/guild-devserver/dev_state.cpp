@@ -146,4 +146,25 @@ std::vector<LoggedRequest> DevState::requests() const {
   return log_;
 }
 
+void DevState::hold_request() {
+  std::unique_lock lock(mutex_);
+  const unsigned generation = release_generation_;
+  ++held_;
+  released_.wait_for(lock, std::chrono::minutes(1), [&] { return release_generation_ != generation; });
+  --held_;
+}
+
+void DevState::release() {
+  {
+    std::lock_guard lock(mutex_);
+    ++release_generation_;
+  }
+  released_.notify_all();
+}
+
+int DevState::held_count() const {
+  std::lock_guard lock(mutex_);
+  return held_;
+}
+
 }  // namespace devserver

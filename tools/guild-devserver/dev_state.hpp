@@ -4,6 +4,7 @@
 // of requests. Shared by every route group; safe to use from the server's
 // threads.
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -32,6 +33,7 @@ struct Failure {
   int delay_ms = 0;         // wait before answering
   std::string path_prefix;  // only paths starting with this; empty: every path
   int times = -1;           // how many requests it applies to; -1: until cleared
+  bool hold = false;        // also wait, before the delay, until the requests are released
 };
 
 struct Settings {
@@ -96,8 +98,17 @@ class DevState {
   void log_request(LoggedRequest entry);
   std::vector<LoggedRequest> requests() const;
 
+  // Holds a request until release() (or, so nothing hangs for good, a minute).
+  void hold_request();
+  // Lets every held request go on.
+  void release();
+  int held_count() const;
+
  private:
   mutable std::mutex mutex_;
+  std::condition_variable released_;
+  int held_ = 0;
+  unsigned release_generation_ = 0;
   Settings settings_;
   std::map<std::string, PendingCode> codes_;
   std::vector<Session> sessions_;

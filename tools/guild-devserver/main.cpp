@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
     if (req.path.starts_with("/__control/")) return httplib::Server::HandlerResponse::Unhandled;
     auto failure = state.take_failure(req.path);
     if (!failure) return httplib::Server::HandlerResponse::Unhandled;
+    if (failure->hold) state.hold_request();
     if (failure->delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(failure->delay_ms));
     if (failure->status == 0) return httplib::Server::HandlerResponse::Unhandled;
     devserver::reply_text(res, failure->status, failure->body);

@@ -170,6 +170,30 @@ describe("capture triggers", function()
     assert.equal(2, snapshots)
   end)
 
+  it("starts the 300-second raid throttle only after a snapshot was taken", function()
+    local failures = {
+      ["an error"] = function() error("roster not ready") end,
+      ["no snapshot"] = function() return nil end,
+    }
+    for name, fail in pairs(failures) do
+      local game = newGame():login()
+      local attempts, snapshots = 0, 0
+      game.ns.captureRaid = function()
+        attempts = attempts + 1
+        if attempts == 1 then return fail() end
+        snapshots = snapshots + 1
+        return 10
+      end
+      game:fire("GROUP_ROSTER_UPDATE")
+      game:advance(1)
+      game:fire("RAID_ROSTER_UPDATE")
+      assert.are.same({2, 1}, {attempts, snapshots}, name)
+      game:advance(1)
+      game:fire("RAID_ROSTER_UPDATE")
+      assert.are.same({2, 1}, {attempts, snapshots}, name)
+    end
+  end)
+
   it("captures again when combat ends only while a profile is blocked by secrets", function()
     local game = newGame(function(f)
       f.gear[1].link = Secrets.secret(f.gear[1].link .. " ")

@@ -15,4 +15,8 @@ namespace zw {
 // system's text when the folder cannot be listed.
 Result<std::vector<ProcessEntry>> list_processes_in(const std::filesystem::path& proc_root);
 
+// Points list_processes at another procfs folder (normally /proc), so that a
+// test can make the real list fail (a folder that cannot be listed).
+void set_process_root_for_tests(std::filesystem::path root);
+
 }  // namespace zw

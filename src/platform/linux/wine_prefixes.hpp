@@ -10,13 +10,11 @@ namespace zw {
 
 // The user's prefixes, each folder once (however it is reached), in this order:
 // $WINEPREFIX, ~/.wine, the Lutris prefixes (sub-folders of Lutris's game
-// folder, ~/Games unless its system.yml says otherwise), the Bottles prefixes
-// (native and Flatpak). A prefix is a folder holding drive_c; places that do not
-// exist contribute nothing.
+// folder, ~/Games unless its system.yml says otherwise, then each game
+// configuration's prefix), the Bottles prefixes (native and Flatpak), the Steam
+// Proton prefixes of every library, the Heroic prefixes. A prefix is a folder
+// holding drive_c; places that do not exist or cannot be read contribute nothing.
 std::vector<std::filesystem::path> wine_prefixes();
-
-// The `game_path` setting of Lutris's system.yml, unquoted; none when absent or empty.
-std::optional<std::string> lutris_game_path(std::string_view system_yml);
 
 // The native path of the Windows path `windows_path` (such as "D:\\Games\\WoW")
 // inside `prefix`: drive C is the prefix's drive_c folder, every other drive
