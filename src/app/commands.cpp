@@ -30,7 +30,11 @@ const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
       {"get_status", immediate, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return get_status(ctx); }},
       {"set_prefs", immediate,
-       [](AppContext&, const CommandArgs& args) -> Result<Json> { return set_prefs(args.any("fields")); }},
+       [](AppContext&, const CommandArgs& args) -> Result<Json> {
+         auto fields = args.required("fields");
+         if (!fields) return fail(fields.error());
+         return set_prefs(*fields);
+       }},
       {"set_autostart", immediate, [](AppContext&, const CommandArgs& args) { return set_autostart_command(args); }},
       {"set_update_available", immediate, set_update_available_command},
       {"detect_installs", immediate, detect_installs_command},
