@@ -10,6 +10,7 @@
 #include "app/prefs.hpp"
 #include "app/status.hpp"
 #include "app/tray.hpp"
+#include "common/clip_text.hpp"
 #include "sync/auth/sign_in.hpp"
 #include "sync/run.hpp"
 #include "wow/saved_variables.hpp"
@@ -68,8 +69,11 @@ std::optional<CommandKind> command_kind(std::string_view name) {
 
 Result<Json> run_command(AppContext& ctx, std::string_view name, const Json& args) {
   const Command* c = find_command(name);
-  if (!c) return fail("unknown command: " + std::string(name));
-  return c->run(ctx, CommandArgs(name, args));
+  if (!c) return fail(clip_text("unknown command: " + std::string(name)));
+  // Failure texts leave the program here (page, command line): a few hundred bytes at most.
+  auto result = c->run(ctx, CommandArgs(name, args));
+  if (!result) return fail(clip_text(std::move(result.error())));
+  return result;
 }
 
 }  // namespace zw
