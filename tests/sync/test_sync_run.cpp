@@ -305,7 +305,10 @@ TEST_F(SyncRun, HugeAndDeeplyNestedAnswersDoNotBreakTheRun) {
   auto r = zw::run_sync(ctx, true);
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ((*r)["assignmentItems"], 2);
-  EXPECT_EQ((*r)["inboxItems"], 1 + 3 + 20000);  // the deep item is left out
+  EXPECT_EQ((*r)["inboxItems"], 1 + 3 + 20000);  // the deep item is left out, and counted
+  EXPECT_EQ((*r)["leftOutItems"], 1);
+  EXPECT_EQ((*r)["message"], "Synced. 20004 assignment update(s) written to the addon data file \xe2\x80\x94 /reload to apply. "
+                             "1 update(s) left out: too large for the game to load.");
   EXPECT_EQ(data_lua(client).find("deep"), std::string::npos);
 }
 
