@@ -189,8 +189,10 @@ std::string take_error(lua_State* L) {
   if (lua_type(L, -1) == LUA_TSTRING) {
     std::size_t n = 0;
     const char* s = lua_tolstring(L, -1, &n);
-    // Only the start is kept: failure texts are cut to a few hundred bytes.
-    text = clip_text(lossy_utf8(std::string_view(s, std::min(n, kMaxFailureBytes + 4))));
+    // Only the start is kept, with room for the prefix the reader adds:
+    // failure texts are cut to a few hundred bytes.
+    constexpr std::size_t kMaxErrorBytes = kMaxFailureBytes - 100;
+    text = clip_text(lossy_utf8(std::string_view(s, std::min(n, kMaxErrorBytes + 4))), kMaxErrorBytes);
   } else if (lua_isinteger(L, -1)) {
     text = std::to_string(lua_tointeger(L, -1));
   } else if (lua_type(L, -1) == LUA_TNUMBER) {

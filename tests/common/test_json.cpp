@@ -50,7 +50,7 @@ TEST(JsonReader, FailureIsText) {
 TEST(JsonReader, AcceptsNumbersOutOfRangeAndLoneSurrogates) {
   const double largest = std::numeric_limits<double>::max();
   struct Case {
-    const char* text;
+    std::string text;
     Json value;
   } cases[] = {
       {"[1e400]", Json::array({largest})},
@@ -58,7 +58,7 @@ TEST(JsonReader, AcceptsNumbersOutOfRangeAndLoneSurrogates) {
       {R"({"a":1e-400})", Json{{"a", 0.0}}},
       {"[0.0000000001e400]", Json::array({largest})},
       {"[10000000000e-400]", Json::array({0.0})},
-      {("[1" + std::string(400, '0') + "]").c_str(), Json::array({largest})},
+      {"[1" + std::string(400, '0') + "]", Json::array({largest})},
       {R"(["\ud800"])", Json::array({"\xEF\xBF\xBD"})},
       {R"(["a\uDC00b\ud83d"])", Json::array({"a\xEF\xBF\xBD" "b\xEF\xBF\xBD"})},
       {R"(["\ud83d\ude00","\\ud800"])", Json::array({"\xF0\x9F\x98\x80", "\\ud800"})},
