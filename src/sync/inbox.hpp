@@ -16,7 +16,7 @@ namespace zw {
 // 198 registers after 49 pending items of the list; one item must also fit
 // the constants of a function of its own. The limits keep a margin.
 inline constexpr std::size_t kMaxItemDepth = 190;
-inline constexpr std::size_t kMaxItemRegisters = 190;
+inline constexpr std::size_t kMaxItemRegisters = 195;
 inline constexpr std::size_t kMaxItemConstants = kLua51MaxConstants - 1024;
 
 // True for an item the game can load within those limits.

@@ -113,13 +113,13 @@ TEST(Inbox, ItemsTooCrowdedForTheGameAreLeftOut) {
   EXPECT_EQ(zw::lua51_registers(crowded("x", 3, 48)["payload"]), 148u);
   // The object around the payload adds its table and a key register.
   EXPECT_EQ(zw::lua51_registers(crowded("x", 3, 48)), 150u);
-  EXPECT_EQ(zw::lua51_registers(crowded("x", 4, 46)), 190u);
-  EXPECT_TRUE(zw::loadable_in_game(crowded("x", 4, 46)));
-  EXPECT_FALSE(zw::loadable_in_game(crowded("x", 4, 47)));
+  EXPECT_EQ(zw::lua51_registers(crowded("x", 4, 47)), 195u);
+  EXPECT_TRUE(zw::loadable_in_game(crowded("x", 4, 47)));
+  EXPECT_FALSE(zw::loadable_in_game(crowded("x", 4, 48)));
 
   // The most crowded item delivered still loads after 49 other items.
   std::vector<Json> fetched(49, Json{{"id", "plain"}});
-  fetched.push_back(crowded("crowded", 4, 46));
+  fetched.push_back(crowded("crowded", 4, 47));
   fetched.push_back(crowded("too crowded", 4, 49));
   auto inbox = zw::build_inbox(fetched, {});
   ASSERT_EQ(inbox.items.size(), 50u);
