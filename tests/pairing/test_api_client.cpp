@@ -148,7 +148,7 @@ TEST(ApiClient, TokensThatCouldInjectHeadersAreASendFailure) {
     auto response = zw::send(zw::api_request("GET", "/api/companion/loot", token, std::nullopt));
     ASSERT_FALSE(response);
     EXPECT_EQ(response.error(), "the access token holds a line break or NUL character");
-    EXPECT_EQ(response.error().find("tok"), std::string::npos);
+    EXPECT_EQ(response.error().find("X"), std::string::npos);
   }
   EXPECT_EQ(requests, 0);
   EXPECT_TRUE(zw::send(zw::api_request("GET", "/api/companion/loot", std::string("tok\tfine"), std::nullopt)));
