@@ -1,7 +1,8 @@
 #pragma once
-// Parsing with a depth limit, and the check of JSON text before it is parsed: its nesting depth, and the two
-// things the JSON grammar allows that the parser refuses (numbers too large
-// for a double, and \u escapes of lone surrogates).
+// Parsing with a depth limit, and the check of JSON text before it is
+// parsed: its nesting depth, and the two things the JSON grammar allows that
+// the parser refuses (numbers too large for a double, and \u escapes of lone
+// surrogates).
 #include <cstddef>
 #include <optional>
 #include <string>
