@@ -7,7 +7,7 @@ namespace zw {
 Result<Json> install_addon_command(AppContext&, const CommandArgs& args) {
   auto path = args.text("installPath");
   if (!path) return fail(path.error());
-  return install_addon(*path).map([](std::string message) { return Json(std::move(message)); });
+  return install_addon(client_folder_from_text(*path)).map([](std::string message) { return Json(std::move(message)); });
 }
 
 Result<Json> update_addons_command(AppContext&, const CommandArgs&) { return Json(update_addons()); }

@@ -142,10 +142,9 @@ Status prepare_data_addon(const fs::path& data_dir) {
 
 }  // namespace
 
-Result<std::string> install_addon(const std::string& client_path, std::span<const EmbeddedFile> payload) {
+Result<std::string> install_addon(const fs::path& client, std::span<const EmbeddedFile> payload) {
   // An empty path would name the working folder; like a missing folder, it holds nothing to install into.
-  if (client_path.empty()) return fail("mkdir failed: " + errno_text(ENOENT));
-  const fs::path client = text_to_path(client_path);
+  if (client.empty()) return fail("mkdir failed: " + errno_text(ENOENT));
   const fs::path addon_dir = client / "Interface" / "AddOns" / "Zestwick";
   const std::string addon_text = path_to_text(addon_dir);
 
@@ -176,7 +175,14 @@ Result<std::string> install_addon(const std::string& client_path, std::span<cons
   return "Addon " + version + " installed to " + addon_text;
 }
 
-Result<std::string> install_addon(const std::string& client_path) { return install_addon(client_path, addon_payload()); }
+Result<std::string> install_addon(const fs::path& client_path) { return install_addon(client_path, addon_payload()); }
+
+fs::path client_folder_from_text(const std::string& text) {
+  for (const ClientInstall& client : detect_installs()) {
+    if (path_to_text(client.path) == text) return client.path;
+  }
+  return text_to_path(text);
+}
 
 std::vector<std::string> update_addons() {
   const std::string shipped = shipped_version();

@@ -1,5 +1,6 @@
 #pragma once
 // Installing the shipped addon into a game client, and the data addon's skeleton.
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,10 +17,14 @@ namespace zw {
 // untouched. Answers "Addon <version> installed to <folder>" or the skipped
 // message; fails with "mkdir failed: ", "write failed: " or "remove failed: "
 // and the system's text.
-Result<std::string> install_addon(const std::string& client_path, std::span<const EmbeddedFile> payload);
+Result<std::string> install_addon(const std::filesystem::path& client_path, std::span<const EmbeddedFile> payload);
 
 // The same with the shipped addon.
-Result<std::string> install_addon(const std::string& client_path);
+Result<std::string> install_addon(const std::filesystem::path& client_path);
+
+// The client folder a page's text names: the detected client whose path
+// reads as `text`, else the path spelled by `text`.
+std::filesystem::path client_folder_from_text(const std::string& text);
 
 // Installs the shipped addon into every detected client that lacks it (when
 // the preference autoInstallAddon, default true, allows) or has an older

@@ -12,7 +12,9 @@ Result<bool> set_autostart(bool enabled) {
   }
   auto exe = platform::running_executable();
   if (!exe) return fail("exe path failed: " + exe.error());
-  if (auto written = platform::write_autostart_entry(*exe); !written) {
+  // Always the desktop program, also when the command-line program asks.
+  const auto desktop = exe->parent_path() / platform::desktop_program_name();
+  if (auto written = platform::write_autostart_entry(desktop); !written) {
     return fail("could not enable start at login: " + written.error());
   }
   return true;

@@ -6,7 +6,8 @@
 
 namespace zw {
 
-// Enabling makes the desktop start the running executable at login and answers
+// Enabling makes the desktop start the desktop program (zestwick-companion
+// beside the running executable, whichever program runs) at login and answers
 // true, or fails with "exe path failed: " or "could not enable start at login: "
 // and the system's text. Disabling removes the entry whatever happens and
 // answers false.

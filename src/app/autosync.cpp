@@ -155,9 +155,9 @@ void AutoSyncScheduler::list_watched_files() {
 // The latest modification time among the watched files that can be read.
 std::optional<fs::file_time_type> AutoSyncScheduler::newest_write() const {
   std::optional<fs::file_time_type> newest;
-  for (const std::string& file : watched_files_) {
+  for (const fs::path& file : watched_files_) {
     std::error_code ec;
-    fs::file_time_type written = fs::last_write_time(text_to_path(file), ec);
+    fs::file_time_type written = fs::last_write_time(file, ec);
     if (!ec && (!newest || written > *newest)) newest = written;
   }
   return newest;

@@ -85,7 +85,7 @@ class AutoSyncScheduler {
 
   bool previous_running_ = false;
   std::optional<std::uint32_t> previous_pid_;
-  std::vector<std::string> watched_files_;
+  std::vector<std::filesystem::path> watched_files_;
   MonotonicInstant files_listed_at_{};
   std::optional<std::filesystem::file_time_type> newest_write_;
   MonotonicInstant writes_checked_at_{};

@@ -33,6 +33,12 @@ Result<std::optional<std::string>> CommandArgs::optional_text(std::string_view k
   return std::optional<std::string>(v->get<std::string>());
 }
 
+Result<Json> CommandArgs::required(std::string_view key) const {
+  const Json* v = find(key);
+  if (!v) return fail(error(key, "is missing"));
+  return *v;
+}
+
 Json CommandArgs::any(std::string_view key) const {
   const Json* v = find(key);
   return v ? *v : Json();

@@ -22,6 +22,8 @@ class CommandArgs {
   Result<std::optional<std::string>> optional_text(std::string_view key) const;
   // Any JSON value; a missing key gives null.
   Json any(std::string_view key) const;
+  // Any JSON value, null included; a missing key fails.
+  Result<Json> required(std::string_view key) const;
 
  private:
   std::string error(std::string_view key, std::string_view problem) const;

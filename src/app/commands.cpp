@@ -10,6 +10,7 @@
 #include "app/prefs.hpp"
 #include "app/status.hpp"
 #include "app/tray.hpp"
+#include "common/clip_text.hpp"
 #include "sync/auth/sign_in.hpp"
 #include "sync/run.hpp"
 #include "wow/saved_variables.hpp"
@@ -30,7 +31,11 @@ const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
       {"get_status", immediate, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return get_status(ctx); }},
       {"set_prefs", immediate,
-       [](AppContext&, const CommandArgs& args) -> Result<Json> { return set_prefs(args.any("fields")); }},
+       [](AppContext&, const CommandArgs& args) -> Result<Json> {
+         auto fields = args.required("fields");
+         if (!fields) return fail(fields.error());
+         return set_prefs(*fields);
+       }},
       {"set_autostart", immediate, [](AppContext&, const CommandArgs& args) { return set_autostart_command(args); }},
       {"set_update_available", immediate, set_update_available_command},
       {"detect_installs", immediate, detect_installs_command},
@@ -64,8 +69,11 @@ std::optional<CommandKind> command_kind(std::string_view name) {
 
 Result<Json> run_command(AppContext& ctx, std::string_view name, const Json& args) {
   const Command* c = find_command(name);
-  if (!c) return fail("unknown command: " + std::string(name));
-  return c->run(ctx, CommandArgs(name, args));
+  if (!c) return fail(clip_text("unknown command: " + std::string(name)));
+  // Failure texts leave the program here (page, command line): a few hundred bytes at most.
+  auto result = c->run(ctx, CommandArgs(name, args));
+  if (!result) return fail(clip_text(std::move(result.error())));
+  return result;
 }
 
 }  // namespace zw

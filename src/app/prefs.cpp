@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "common/json_text_scan.hpp"
 #include "common/paths.hpp"
 #include "common/text.hpp"
 
@@ -46,7 +47,7 @@ Json load() {
     keep_bad_copy(*path);
     return Json::object();
   }
-  auto value = parse_json(*text);
+  auto value = parse_json_within(*text);
   if (value && value->is_object()) return std::move(*value);
   keep_bad_copy(*path);
   return Json::object();

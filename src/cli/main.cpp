@@ -15,6 +15,7 @@
 #include "cli/stderr_events.hpp"
 #include "cli/watch.hpp"
 #include "common/json.hpp"
+#include "common/json_text_scan.hpp"
 #include "sync/auth/credentials.hpp"
 #include "sync/state.hpp"
 
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
   }
   zw::Json args = zw::Json::object();
   if (argc == 3) {
-    auto parsed = zw::parse_json(argv[2]);
+    auto parsed = zw::parse_json_within(argv[2]);
     if (!parsed) {
       std::cerr << "zestwick-cli: JSON-ARGS is not valid JSON: " << parsed.error() << '\n' << kUsage;
       return 2;

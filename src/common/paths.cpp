@@ -34,7 +34,10 @@ Result<fs::path> companion_dir() {
 std::string errno_text(int err) { return std::strerror(err); }
 
 Status write_file_atomically(const fs::path& target, std::string_view bytes, const fs::path& temp) {
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A stale temporary file (or a link planted in its place) is removed, and
+  // the new one is created exclusively, so the write never goes through a link.
+  ::unlink(temp.c_str());  // what cannot be removed makes the exclusive create fail
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return fail(errno_text(errno));
   const char* p = bytes.data();
   std::size_t left = bytes.size();

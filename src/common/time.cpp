@@ -6,12 +6,12 @@ namespace zw {
 
 using namespace std::chrono;
 
-Timestamp now_utc() { return time_point_cast<nanoseconds>(system_clock::now()); }
+Timestamp now_utc() { return time_point_cast<WideNanoseconds>(system_clock::now()); }
 
 std::string format_rfc3339(Timestamp t) {
   auto day = floor<days>(t);
   year_month_day ymd{day};
-  hh_mm_ss<nanoseconds> hms{t - day};
+  hh_mm_ss<nanoseconds> hms{nanoseconds(t - day)};
   char buf[64];
   int n = std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(ymd.year()),
                         static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
@@ -87,7 +87,7 @@ Result<Timestamp> parse_rfc3339(std::string_view s) {
     return bad();
   }
   if (pos != s.size()) return bad();
-  Timestamp t = sys_days{ymd} + hours{h} + minutes{mi} + seconds{sec} + nanoseconds{frac};
+  Timestamp t = Timestamp(sys_days{ymd}) + hours{h} + minutes{mi} + seconds{sec} + nanoseconds{frac};
   return t - minutes{offset_minutes};
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// RFC 3339 times at nanosecond precision.
+// RFC 3339 times at nanosecond precision, for every year from 0001 to 9999.
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -8,7 +8,11 @@
 
 namespace zw {
 
-using Timestamp = std::chrono::sys_time<std::chrono::nanoseconds>;
+// Nanoseconds counted in 128 bits: 64 bits hold only the years 1677 to 2262,
+// and a time from outside (an expiry in 9999) must not wrap round.
+__extension__ typedef __int128 WideCount;
+using WideNanoseconds = std::chrono::duration<WideCount, std::nano>;
+using Timestamp = std::chrono::sys_time<WideNanoseconds>;
 
 Timestamp now_utc();
 

@@ -9,4 +9,7 @@ namespace zw::platform {
 // The full path of the running executable; the failure is the system's description.
 Result<std::filesystem::path> running_executable();
 
+// The desktop program's file name; it is installed beside the command-line one.
+std::filesystem::path desktop_program_name();
+
 }  // namespace zw::platform

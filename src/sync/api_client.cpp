@@ -88,6 +88,12 @@ struct EasyRequest {
   }
 };
 
+// A header value that could end its line or the header block early: a CR,
+// LF or NUL would let text from the service add headers of its own.
+bool is_safe_header_value(std::string_view value) {
+  return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
 }  // namespace
 
 ApiRequest api_request(std::string_view method, std::string_view path, std::optional<std::string> bearer,
@@ -123,7 +129,10 @@ Result<ApiResponse> perform(const std::string& url, const ApiRequest& request, c
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &append_body);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
 
-  if (request.bearer) req.add_header("Authorization: Bearer " + *request.bearer);
+  if (request.bearer) {
+    if (!is_safe_header_value(*request.bearer)) return fail("the access token holds a line break or NUL character");
+    req.add_header("Authorization: Bearer " + *request.bearer);
+  }
   // Large bodies are sent at once rather than after a 100-continue round trip.
   req.add_header("Expect:");
   if (request.body) {

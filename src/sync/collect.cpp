@@ -16,7 +16,7 @@ std::vector<ClientInstall> select_sync_clients(const std::vector<ClientInstall>&
   return selected;
 }
 
-std::vector<std::string> capture_paths(const ClientInstall& install) {
+std::vector<fs::path> capture_paths(const ClientInstall& install) {
   if (!install.sv_paths.empty()) return install.sv_paths;
   if (install.sv_path) return {*install.sv_path};
   return {};
@@ -27,12 +27,12 @@ Result<CollectedCaptures> collect_captures(const std::vector<ClientInstall>& ins
   if (selected.empty()) return fail("no WoW Forever client found — add its folder in the app, then Sync again");
   std::vector<Json> captures;
   for (const ClientInstall& install : selected) {
-    for (const std::string& path : capture_paths(install)) {
+    for (const fs::path& path : capture_paths(install)) {
       std::error_code ec;
-      if (!fs::is_regular_file(text_to_path(path), ec)) continue;
-      auto capture = read_saved_variables(text_to_path(path));
+      if (!fs::is_regular_file(path, ec)) continue;
+      auto capture = read_saved_variables(path);
       if (!capture) {
-        std::string line = "skipping " + path + ": " + capture.error() + "\n";
+        std::string line = "skipping " + path_to_text(path) + ": " + capture.error() + "\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fflush(stderr);
         continue;

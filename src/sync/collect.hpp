@@ -1,5 +1,6 @@
 #pragma once
 // Collection: the SavedVariables files of the detected clients, read and merged.
+#include <filesystem>
 #include <vector>
 
 #include "common/result.hpp"
@@ -13,7 +14,7 @@ namespace zw {
 std::vector<ClientInstall> select_sync_clients(const std::vector<ClientInstall>& installs);
 
 // The files of one client: its svPaths, or its single svPath when that list is empty.
-std::vector<std::string> capture_paths(const ClientInstall& install);
+std::vector<std::filesystem::path> capture_paths(const ClientInstall& install);
 
 // Reads every SavedVariables file of the clients with an svPath and merges them.
 // Missing files are skipped silently; unreadable ones with a "skipping <path>:

@@ -1,7 +1,5 @@
 #include "sync/inbox.hpp"
 
-#include "sync/lua_literal.hpp"
-
 namespace zw {
 namespace {
 
@@ -15,13 +13,20 @@ bool is_unacknowledged(const Json& item, const std::set<std::string>& acks) {
 }  // namespace
 
 bool loadable_in_game(const Json& item) {
-  return json_depth(item) <= kMaxItemDepth && lua51_registers(item) <= kMaxItemRegisters;
+  // The register count recurses, so it comes after the depth check.
+  return json_depth(item) <= kMaxItemDepth && lua51_registers(item) <= kMaxItemRegisters &&
+         lua51_constant_uses(item) <= kMaxItemConstants;
 }
 
-std::vector<Json> build_inbox(const std::vector<Json>& items, const std::set<std::string>& acks) {
-  std::vector<Json> inbox;
+Inbox build_inbox(const std::vector<Json>& items, const std::set<std::string>& acks) {
+  Inbox inbox;
   for (const Json& item : items) {
-    if (is_unacknowledged(item, acks) && loadable_in_game(item)) inbox.push_back(item);
+    if (!is_unacknowledged(item, acks)) continue;
+    if (loadable_in_game(item)) {
+      inbox.items.push_back(item);
+    } else {
+      ++inbox.left_out;
+    }
   }
   return inbox;
 }

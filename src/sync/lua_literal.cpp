@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 namespace zw {
@@ -141,6 +142,53 @@ std::size_t lua51_registers(const Json& value) {
     ++index;
   }
   return need;
+}
+
+namespace {
+
+// Calls `visit` with every value below `value`, `value` included, and
+// `key` with every object key; walked without recursion.
+template <class Visit, class Key>
+void walk(const Json& value, Visit visit, Key key) {
+  std::vector<const Json*> pending{&value};
+  while (!pending.empty()) {
+    const Json* node = pending.back();
+    pending.pop_back();
+    visit(*node);
+    if (node->is_object()) {
+      for (auto it = node->cbegin(); it != node->cend(); ++it) {
+        key(it.key());
+        pending.push_back(&*it);
+      }
+    } else if (node->is_array()) {
+      for (const Json& child : *node) pending.push_back(&child);
+    }
+  }
+}
+
+}  // namespace
+
+std::size_t lua51_constant_uses(const Json& value) {
+  std::size_t uses = 0;
+  walk(
+      value, [&](const Json& v) { uses += v.is_string() || v.is_number() ? 1 : 0; },
+      [&](const std::string&) { ++uses; });
+  return uses;
+}
+
+std::size_t lua51_distinct_constants(const std::vector<const Json*>& values) {
+  std::unordered_set<std::string_view> strings;
+  std::unordered_set<double> numbers;
+  for (const Json* value : values) {
+    walk(
+        *value,
+        [&](const Json& v) {
+          if (v.is_string()) strings.insert(v.get_ref<const std::string&>());
+          if (v.is_number()) numbers.insert(v.get<double>());
+        },
+        [&](const std::string& key) { strings.insert(key); });
+  }
+  return strings.size() + numbers.size();
 }
 
 std::size_t json_depth(const Json& value) {

@@ -4,6 +4,7 @@
 // could end them escaped, keys are bare only when they are plain identifiers.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/json.hpp"
 
@@ -28,5 +29,18 @@ std::size_t json_depth(const Json& value);
 // 250 ("function or expression too complex"). Recursive: only for values
 // whose json_depth is known to be small.
 std::size_t lua51_registers(const Json& value);
+
+// Lua 5.1 keeps at most 262 143 constants (strings and numbers, equal ones
+// kept once) per function, and refuses a chunk with more ("constant table
+// overflow").
+inline constexpr std::size_t kLua51MaxConstants = 262'143;
+
+// How many constants the constructor of `value` adds to its function at
+// most: one per key, string and number, equal ones counted each time.
+std::size_t lua51_constant_uses(const Json& value);
+
+// The constants a function building all of `values` holds: their keys,
+// strings and numbers, equal ones counted once.
+std::size_t lua51_distinct_constants(const std::vector<const Json*>& values);
 
 }  // namespace zw

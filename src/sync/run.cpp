@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "app/prefs.hpp"
+#include "common/clip_text.hpp"
 #include "common/time.hpp"
 #include "sync/auth/refresh.hpp"
 #include "sync/collect.hpp"
@@ -27,8 +28,9 @@ std::vector<Json> maps_for_clients(const std::vector<Json>& items, const std::ve
   return sync_maps(items, folders, tokens.access_token);
 }
 
-Json summary_json(const UploadResponse& upload, const FetchedItems& fetched, std::size_t inbox_items,
+Json summary_json(const UploadResponse& upload, const FetchedItems& fetched, const Inbox& inbox,
                   const std::optional<std::string>& addon_version, bool verified, const std::string& message) {
+  const std::size_t inbox_items = inbox.items.size();
   Json summary = Json::object();
   summary["characters"] = upload.characters;
   summary["roster"] = upload.roster;
@@ -38,6 +40,7 @@ Json summary_json(const UploadResponse& upload, const FetchedItems& fetched, std
   summary["lootItems"] = fetched.loot;
   summary["catalogItems"] = fetched.catalog;
   summary["inboxItems"] = inbox_items;
+  summary["leftOutItems"] = inbox.left_out;
   summary["addonVersion"] = addon_version ? Json(*addon_version) : Json(nullptr);
   summary["wroteInbox"] = verified;
   summary["message"] = message;
@@ -53,7 +56,7 @@ Json sync_result(const Result<Json>& run, Timestamp at) {
     result["assignments"] = (*run)["inboxItems"];
     result["inboxItems"] = (*run)["inboxItems"];
   } else {
-    result["error"] = run.error();
+    result["error"] = clip_text(run.error());
   }
   result["at"] = format_rfc3339(at);
   return result;
@@ -86,17 +89,17 @@ Result<Json> perform_sync(CompanionState& state, bool force_upload) {
 
   auto fetched = fetch_lists(uploaded->tokens);
   if (!fetched) return fail(fetched.error());
-  const std::vector<Json> inbox = build_inbox(fetched->items, acks);
+  const Inbox inbox = build_inbox(fetched->items, acks);
 
   const std::vector<Json> maps = maps_for_clients(fetched->items, clients, uploaded->tokens);
   for (std::size_t i = 0; i < clients.size(); ++i) {
-    auto written = write_data_file(clients[i], inbox, maps[i]);
+    auto written = write_data_file(clients[i], inbox.items, maps[i]);
     if (!written) return fail(written.error());
   }
   const bool verified = verify_data_files(clients);
-  const std::string message = sync_message(inbox.size(), verified);
-  record_pending_inbox(inbox.size(), verified);
-  return summary_json(uploaded->response, *fetched, inbox.size(), addon_version, verified, message);
+  const std::string message = sync_message(inbox.items.size(), verified, inbox.left_out);
+  record_pending_inbox(inbox.items.size(), verified);
+  return summary_json(uploaded->response, *fetched, inbox, addon_version, verified, message);
 }
 
 Result<Json> run_sync(AppContext& ctx, bool force_upload) {

@@ -107,15 +107,16 @@ void read_accounts(const fs::path& client, ClientInstall& install) {
     fs::file_status file = fs::status(sv_file, type_ec);
     bool file_exists = fs::exists(file);
     if (!file_exists && !fs::is_directory(sv_folder, type_ec)) continue;
-    if (fs::is_regular_file(file)) install.sv_paths.push_back(path_to_text(sv_file));
+    if (fs::is_regular_file(file)) install.sv_paths.push_back(sv_file);
     if (!first) first.emplace(name, sv_file);
     if (file_exists && !first_with_file) first_with_file.emplace(name, sv_file);
   }
-  std::sort(install.sv_paths.begin(), install.sv_paths.end());
+  std::sort(install.sv_paths.begin(), install.sv_paths.end(),
+            [](const fs::path& a, const fs::path& b) { return a.native() < b.native(); });
   const auto& chosen = first_with_file ? first_with_file : first;
   if (chosen) {
     install.account = lossy_utf8(chosen->first);
-    install.sv_path = path_to_text(chosen->second);
+    install.sv_path = chosen->second;
   }
 }
 
@@ -139,9 +140,9 @@ std::vector<ClientInstall> detect_installs() {
 
       ClientInstall install;
       install.client = lossy_utf8(name);
-      install.path = path_to_text(client);
+      install.path = client;
       fs::path addon_dir = client / "Interface" / "AddOns" / "Zestwick";
-      install.addon_dir = path_to_text(addon_dir);
+      install.addon_dir = addon_dir;
       read_accounts(client, install);
       if (auto toc = read_regular_file(addon_dir / "Zestwick.toc"); toc && *toc) {
         if (auto version = toc_version(**toc)) install.addon_version = lossy_utf8(*version);
@@ -160,12 +161,16 @@ namespace {
 
 Json optional_text(const std::optional<std::string>& text) { return text ? Json(*text) : Json(); }
 
+Json optional_path(const std::optional<fs::path>& path) { return path ? Json(path_to_text(*path)) : Json(); }
+
 }  // namespace
 
 Json install_to_json(const ClientInstall& install) {
   Json json = install_to_short_json(install);
-  json["addonDir"] = install.addon_dir;
-  json["svPaths"] = install.sv_paths;
+  json["addonDir"] = path_to_text(install.addon_dir);
+  Json sv_paths = Json::array();
+  for (const fs::path& path : install.sv_paths) sv_paths.push_back(path_to_text(path));
+  json["svPaths"] = std::move(sv_paths);
   json["account"] = optional_text(install.account);
   return json;
 }
@@ -173,10 +178,10 @@ Json install_to_json(const ClientInstall& install) {
 Json install_to_short_json(const ClientInstall& install) {
   return Json{
       {"client", install.client},
-      {"path", install.path},
+      {"path", path_to_text(install.path)},
       {"addonVersion", optional_text(install.addon_version)},
       {"running", install.running},
-      {"svPath", optional_text(install.sv_path)},
+      {"svPath", optional_path(install.sv_path)},
       {"executable", optional_text(install.executable)},
   };
 }

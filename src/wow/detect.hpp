@@ -1,6 +1,7 @@
 #pragma once
 // Client detection: every game client on the machine, with its addon folder,
 // SavedVariables files, executable and running state.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,13 +11,15 @@
 
 namespace zw {
 
+// Paths stay file-system paths (any bytes) inside the program; they become
+// text (invalid parts as U+FFFD) only in the JSON forms below.
 struct ClientInstall {
   std::string client;                        // flavor folder name as found on disk
-  std::string path;                          // client folder
-  std::string addon_dir;                     // <path>/Interface/AddOns/Zestwick
+  std::filesystem::path path;                // client folder
+  std::filesystem::path addon_dir;           // <path>/Interface/AddOns/Zestwick
   std::optional<std::string> addon_version;  // installed Zestwick.toc version line
-  std::optional<std::string> sv_path;        // chosen account's Zestwick.lua (may not exist)
-  std::vector<std::string> sv_paths;         // every existing Zestwick.lua, sorted
+  std::optional<std::filesystem::path> sv_path;  // chosen account's Zestwick.lua (may not exist)
+  std::vector<std::filesystem::path> sv_paths;   // every existing Zestwick.lua, sorted byte-wise
   std::optional<std::string> account;        // chosen account folder name
   std::optional<std::string> executable;     // game executable's file name
   bool running = false;

@@ -1,5 +1,6 @@
 #include "wow/lua_sandbox.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,6 +8,7 @@
 #include <lua5.4/lua.h>
 #include <lua5.4/lualib.h>
 
+#include "common/clip_text.hpp"
 #include "common/text.hpp"
 
 namespace zw {
@@ -46,6 +48,14 @@ Guard& guard_of(lua_State* L) {
   return *static_cast<Guard*>(ud);
 }
 
+// A full collection walks the whole heap without running instructions: it is
+// charged like allocating the heap once. False when the budget cannot pay.
+bool charge_collection(Guard& g) {
+  if (g.used > g.max_volume - g.volume) return false;
+  g.volume += g.used;
+  return true;
+}
+
 void* limited_alloc(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
   auto& g = *static_cast<Guard*>(ud);
   std::size_t old = ptr ? osize : 0;
@@ -64,6 +74,8 @@ void* limited_alloc(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
     if (growth > g.limit - g.used) {
       if (retry) {
         g.out_of_memory = true;
+      } else if (!charge_collection(g)) {
+        g.out_of_time = true;
       } else {
         g.refused = {ptr, osize, nsize};
       }
@@ -133,15 +145,9 @@ int setmetatable_without_gc(lua_State* L) {
   return call_original(L);
 }
 
-// A collection walks the whole heap without running instructions: it is
-// charged like allocating the heap once.
 int charged_collectgarbage(lua_State* L) {
   Guard& g = guard_of(L);
-  if (g.used > g.max_volume - g.volume) {
-    g.out_of_time = true;
-  } else {
-    g.volume += g.used;
-  }
+  if (!charge_collection(g)) g.out_of_time = true;
   raise_if_spent(L);
   return call_original(L);
 }
@@ -183,7 +189,10 @@ std::string take_error(lua_State* L) {
   if (lua_type(L, -1) == LUA_TSTRING) {
     std::size_t n = 0;
     const char* s = lua_tolstring(L, -1, &n);
-    text = lossy_utf8(std::string_view(s, n));
+    // Only the start is kept, with room for the prefix the reader adds:
+    // failure texts are cut to a few hundred bytes.
+    constexpr std::size_t kMaxErrorBytes = kMaxFailureBytes - 100;
+    text = clip_text(lossy_utf8(std::string_view(s, std::min(n, kMaxErrorBytes + 4))), kMaxErrorBytes);
   } else if (lua_isinteger(L, -1)) {
     text = std::to_string(lua_tointeger(L, -1));
   } else if (lua_type(L, -1) == LUA_TNUMBER) {
@@ -229,6 +238,8 @@ LuaSandbox::LuaSandbox(LuaSandbox&& other) noexcept : state_(other.state_), guar
 LuaSandbox::~LuaSandbox() {
   if (state_) lua_close(state_);
 }
+
+std::size_t LuaSandbox::heap_used() const { return guard_->used; }
 
 Status LuaSandbox::load(const Pieces& pieces, const std::string& chunk_name) {
   auto reader = [](lua_State*, void* data, std::size_t* size) -> const char* {

@@ -9,8 +9,9 @@
 // budget or the memory limit has been hit, `pcall`, `xpcall` and `load` pass
 // the failure on instead of catching it, so the chunk cannot carry on.
 // Work the instruction count does not see is charged to the budget too: every
-// 8 bytes allocated count as one instruction, and `collectgarbage` as
-// allocating the whole heap once.
+// 8 bytes allocated count as one instruction, and every full collection
+// (`collectgarbage`, or the one the interpreter runs when an allocation is
+// refused) as allocating the whole heap once.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -56,6 +57,8 @@ class LuaSandbox {
   Status push_global(const char* name);
 
   lua_State* state() const { return state_; }
+  // Bytes the interpreter's heap holds now.
+  std::size_t heap_used() const;
 
   struct Guard;  // allocator and hook bookkeeping; defined in the source file
 

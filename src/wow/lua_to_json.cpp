@@ -95,7 +95,8 @@ struct Frame {
 
 class Converter {
  public:
-  Converter(lua_State* L, const LuaToJsonLimits& limits) : L_(L), limits_(limits) {}
+  Converter(lua_State* L, const LuaToJsonLimits& limits)
+      : L_(L), limits_(limits), used_(std::min(limits.already_used, limits.max_bytes)) {}
 
   Result<Json> convert(int index) {
     if (lua_type(L_, index) != LUA_TTABLE) return scalar(index);
@@ -194,7 +195,7 @@ class Converter {
 
   lua_State* L_;
   const LuaToJsonLimits& limits_;
-  std::size_t used_ = 0;
+  std::size_t used_;
 };
 
 }  // namespace

@@ -16,7 +16,8 @@ namespace zw {
 
 struct LuaToJsonLimits {
   std::size_t max_depth = 200;           // tables nested inside each other
-  std::size_t max_bytes = 536'870'912;   // the JSON value's estimated size in memory
+  std::size_t max_bytes = 536'870'912;   // the JSON value's estimated size in memory, plus `already_used`
+  std::size_t already_used = 0;          // bytes taken before the conversion (the interpreter's heap)
 };
 
 // Converts the value at `index` without calling into the interpreter (no

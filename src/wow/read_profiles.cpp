@@ -8,20 +8,23 @@ namespace zw {
 
 namespace {
 
-// Byte-for-byte: a path that differs only in letter case is another path.
-bool detected(const std::string& sv_path) {
+// The detected file whose text form equals `sv_path` byte for byte (a path
+// that differs only in letter case is another path), as the path on disk.
+std::optional<fs::path> detected(const std::string& sv_path) {
+  auto same = [&](const fs::path& path) { return path_to_text(path) == sv_path; };
   for (const ClientInstall& install : detect_installs()) {
-    if (install.sv_path == sv_path) return true;
-    if (std::ranges::find(install.sv_paths, sv_path) != install.sv_paths.end()) return true;
+    if (install.sv_path && same(*install.sv_path)) return install.sv_path;
+    if (auto found = std::ranges::find_if(install.sv_paths, same); found != install.sv_paths.end()) return *found;
   }
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace
 
 Result<Json> read_profiles(const std::string& sv_path) {
-  if (!detected(sv_path)) return fail("not a SavedVariables file this app detected");
-  return read_saved_variables(text_to_path(sv_path));
+  auto path = detected(sv_path);
+  if (!path) return fail("not a SavedVariables file this app detected");
+  return read_saved_variables(*path);
 }
 
 }  // namespace zw

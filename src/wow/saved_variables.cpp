@@ -36,7 +36,8 @@ Result<Json> run_saved_variables(Utf8Pieces& pieces, const std::string& file_nam
   if (!lua_istable(L, -1)) {
     return fail(std::string("ZestwickDB missing: expected a table, found ") + lua_typename(L, lua_type(L, -1)));
   }
-  auto json = lua_to_json(L, -1, {limits.max_depth, limits.memory_bytes});
+  // The interpreter's heap and the JSON value share one memory limit.
+  auto json = lua_to_json(L, -1, {limits.max_depth, limits.memory_bytes, sandbox->heap_used()});
   if (!json) return fail("lua parse failed: " + json.error());
   return json;
 }

@@ -23,7 +23,7 @@ Result<Json> read_profiles(const std::string& sv_path);
 // The bounds of one read. The defaults are the program's; tests and the fuzz
 // target lower them to reach each bound quickly.
 struct SavedVariablesLimits {
-  std::size_t memory_bytes = 536'870'912;    // the interpreter's heap; also the JSON value's size
+  std::size_t memory_bytes = 536'870'912;    // the interpreter's heap and the JSON value together
   std::uint32_t budget_hook_calls = 20'000;  // count-hook calls, one per 100 000 instructions
   std::size_t max_depth = 200;               // tables nested inside each other
 };

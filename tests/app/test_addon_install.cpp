@@ -190,6 +190,19 @@ TEST_F(AddonInstall, LinksHigherUpThePathAreNormal) {
   EXPECT_EQ(zwtest::read_file(dir / "real/AddOns/ZestwickData/data.lua"), kInitialDataLua);
 }
 
+TEST_F(AddonInstall, LinksPlantedAtTemporaryNamesAreNotWrittenThrough) {
+  zwtest::write_file(dir / "outside.txt", "keep");
+  fs::create_directories(addon);
+  fs::create_directories(data);
+  fs::create_symlink(dir / "outside.txt", addon / "Zestwick.toc.tmp");
+  fs::create_symlink(dir / "outside.txt", data / "ZestwickData.toc.tmp");
+  auto installed = zw::install_addon(client.string());
+  ASSERT_TRUE(installed) << installed.error();
+  EXPECT_EQ(zwtest::read_file(dir / "outside.txt"), "keep");
+  EXPECT_EQ(zwtest::read_file(addon / "Zestwick.toc"), std::string(zw::addon_payload()[0].bytes));
+  EXPECT_EQ(zwtest::read_file(data / "ZestwickData.toc"), kDataToc);
+}
+
 TEST_F(AddonInstall, SecondInstallKeepsSyncedDataAndRewritesTheDataToc) {
   ASSERT_TRUE(zw::install_addon(client.string()));
   zwtest::write_file(data / "data.lua", "ZestwickData = { receivedAt = 1700000000, items = { { id = 'a' } } }\n");

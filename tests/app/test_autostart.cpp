@@ -98,15 +98,20 @@ std::vector<std::string> started_command(const fs::path& entry) {
   return argv;
 }
 
+// The desktop program beside the running one: what start at login names.
+std::string desktop_program() {
+  return (fs::read_symlink("/proc/self/exe").parent_path() / "zestwick-companion").string();
+}
+
 }  // namespace
 
-TEST_F(AutostartTest, EnablingWritesAnEntryThatStartsThisProgramAndStatusFollows) {
+TEST_F(AutostartTest, EnablingWritesAnEntryThatStartsTheDesktopProgramAndStatusFollows) {
   EXPECT_FALSE(status_autostart());
   auto on = command("set_autostart", R"({"enabled":true})");
   ASSERT_TRUE(on) << on.error();
   EXPECT_EQ(*on, Json(true));
 
-  std::string exe = fs::read_symlink("/proc/self/exe").string();
+  std::string exe = desktop_program();
   std::string text = zwtest::read_file(entry());
   auto lines = lines_of(text);
   ASSERT_FALSE(lines.empty());
@@ -135,7 +140,7 @@ TEST_F(AutostartTest, EnablingReplacesAnOlderEntryAndAnyEntryCountsAsOn) {
   zwtest::write_file(entry(), "[Desktop Entry]\nType=Application\nExec=\"/old/place/zestwick-companion\"\n");
   EXPECT_TRUE(status_autostart());
   ASSERT_TRUE(zw::set_autostart(true));
-  std::string exe = fs::read_symlink("/proc/self/exe").string();
+  std::string exe = desktop_program();
   EXPECT_EQ(exec_line(zwtest::read_file(entry())), "Exec=\"" + exe + "\"");
 }
 

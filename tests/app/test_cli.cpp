@@ -72,3 +72,13 @@ TEST(Cli, FailureTextOnStandardError) {
   EXPECT_TRUE(r.err.starts_with("mkdir failed: ")) << r.err;
   EXPECT_EQ(r.out, "");
 }
+
+TEST(Cli, StartAtLoginNamesTheDesktopProgramNotTheCommandLineOne) {
+  zwtest::TempDir dir;
+  auto r = run_process({cli_path(), "set_autostart", R"({"enabled":true})"}, env_for(dir));
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string desktop = (std::filesystem::path(cli_path()).parent_path() / "zestwick-companion").string();
+  std::string entry = zwtest::read_file(dir / "xdg/autostart/zestwick-companion.desktop");
+  EXPECT_NE(entry.find("\nExec=\"" + desktop + "\"\n"), std::string::npos) << entry;
+  EXPECT_EQ(entry.find("zestwick-cli"), std::string::npos) << entry;
+}

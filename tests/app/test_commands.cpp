@@ -25,12 +25,20 @@ TEST(Dispatcher, SetPrefsReadsOnlyItsFieldsArgument) {
   auto r = zw::run_command(ctx, "set_prefs", Json::parse(R"({"fields":{"paused":true},"other":1})"));
   ASSERT_TRUE(r);
   EXPECT_EQ(*r, Json::parse(R"({"paused":true})"));
-  // Any JSON type for fields, or no argument object at all, writes the unchanged object.
-  for (const char* args : {R"({"fields":7})", R"({})", R"([])", R"(null)", R"({"fields":[{"a":1}]})"}) {
+  // Any JSON type for fields writes the unchanged object.
+  for (const char* args : {R"({"fields":7})", R"({"fields":null})", R"({"fields":[{"a":1}]})"}) {
     auto same = zw::run_command(ctx, "set_prefs", Json::parse(args));
     ASSERT_TRUE(same) << args;
     EXPECT_EQ(*same, Json::parse(R"({"paused":true})")) << args;
   }
+  // Without fields the command does not run.
+  zwtest::write_file(dir / "ZestwickCompanion" / "config.json", "changed outside");
+  for (const char* args : {R"({})", R"([])", R"(null)", R"({"Fields":{"paused":false}})"}) {
+    auto missing = zw::run_command(ctx, "set_prefs", Json::parse(args));
+    ASSERT_FALSE(missing) << args;
+    EXPECT_EQ(missing.error(), "invalid arguments for set_prefs: fields is missing") << args;
+  }
+  EXPECT_EQ(zwtest::read_file(dir / "ZestwickCompanion" / "config.json"), "changed outside");
   zw::prefs_reset_for_tests();
 }
 

@@ -105,6 +105,15 @@ TEST_F(PrefsTest, FailedWriteKeepsCacheAndFile) {
   EXPECT_EQ(read_file(config()), R"({"paused":true})");
 }
 
+TEST_F(PrefsTest, DeeplyNestedFileIsKeptAsBadAndReplaced) {
+  const std::string deep = "{\"a\":" + std::string(300'000, '[') + std::string(300'000, ']') + "}";
+  write_file(config(), deep);
+  EXPECT_EQ(zw::prefs_snapshot(), Json::object());
+  EXPECT_EQ(read_file(dir_ / "ZestwickCompanion" / "config.json.bad"), deep);
+  ASSERT_TRUE(zw::set_prefs(Json::parse(R"({"paused":true})")));
+  EXPECT_EQ(read_file(config()), R"({"paused":true})");
+}
+
 TEST_F(PrefsTest, FolderThatCannotBeCreated) {
   write_file(dir_ / "ZestwickCompanion", "a file, not a folder");
   auto failed = zw::set_prefs(Json::parse(R"({"paused":true})"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/clip_text.hpp"
 #include "common/text.hpp"
 
 TEST(LossyUtf8, ReplacesEachMaximalInvalidSubsequence) {
@@ -34,4 +35,22 @@ TEST(AsciiCase, FoldsOnlyAsciiLetters) {
   EXPECT_TRUE(zw::iequals_ascii("WOW.EXE", "Wow.exe"));
   EXPECT_FALSE(zw::iequals_ascii("\xC3\x89", "\xC3\xA9"));
   EXPECT_FALSE(zw::iequals_ascii("wow", "wow "));
+}
+
+TEST(ClipText, CutsLongTextOnASequenceBoundary) {
+  const std::string ellipsis = "\xE2\x80\xA6";
+  struct Case {
+    std::string in;
+    std::size_t max;
+    std::string out;
+  } cases[] = {
+      {"short", 10, "short"},
+      {"exactly10!", 10, "exactly10!"},
+      {"eleven char", 10, "eleven " + ellipsis},
+      {"ab\xC3\xA9\xC3\xA9\xC3\xA9", 6, "ab" + ellipsis},          // é would be cut in half
+      {"a\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 7, "a" + ellipsis},     // so would the emoji
+      {"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", 8, "\xE2\x82\xAC" + ellipsis},
+  };
+  for (const auto& c : cases) EXPECT_EQ(zw::clip_text(c.in, c.max), c.out) << c.in;
+  EXPECT_EQ(zw::clip_text(std::string(100'000, 'x')).size(), zw::kMaxFailureBytes);
 }

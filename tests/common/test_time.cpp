@@ -47,3 +47,25 @@ TEST(Rfc3339, RoundTrips) {
   EXPECT_EQ(*zw::parse_rfc3339(zw::format_rfc3339(t)), t);
   EXPECT_EQ(zw::unix_seconds(t), 1709251199);
 }
+
+TEST(Rfc3339, EveryYearFromOneTo9999KeepsItsPlace) {
+  const zw::Timestamp now = at(2026y / March / 1d, hours(12));
+  struct Case {
+    const char* text;
+    long long unix;
+    bool future;
+  } cases[] = {
+      {"0001-01-01T00:00:00+00:00", -62135596800, false},
+      {"1600-01-01T00:00:00+00:00", -11676096000, false},
+      {"1677-09-21T00:12:43+00:00", -9223372037, false},
+      {"2262-04-11T23:47:17+00:00", 9223372037, true},
+      {"9999-12-31T23:59:59.999999999+00:00", 253402300799, true},
+  };
+  for (const auto& c : cases) {
+    auto t = zw::parse_rfc3339(c.text);
+    ASSERT_TRUE(t) << c.text;
+    EXPECT_EQ(zw::format_rfc3339(*t), c.text);
+    EXPECT_EQ(zw::unix_seconds(*t), c.unix) << c.text;
+    EXPECT_EQ(*t > now, c.future) << c.text;
+  }
+}

@@ -2,6 +2,7 @@
 // for well-formed answers, raw sockets for peers that cut or talk nonsense.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
 #include <thread>
 
@@ -130,6 +131,27 @@ TEST(ApiClient, ReadJsonFailsOnBodiesThatAreNotJson) {
     ASSERT_FALSE(json) << body;
     EXPECT_TRUE(json.error().starts_with("[json.exception.parse_error.101] parse error at line 1")) << json.error();
   }
+}
+
+// A token from the service that holds a line break never reaches the wire,
+// where it would add headers of its own to the request.
+TEST(ApiClient, TokensThatCouldInjectHeadersAreASendFailure) {
+  zwtest::FakeServer fake;
+  std::atomic<int> requests = 0;
+  fake.server().Get("/api/companion/loot", [&](const httplib::Request&, httplib::Response& res) {
+    ++requests;
+    res.set_content(R"({"items":[]})", "application/json");
+  });
+  zwtest::EnvScope base("ZESTWICK_BASE_URL", fake.url());
+  for (std::string token : {std::string("tok\r\nX-Injected: 1"), std::string("tok\nX: 1"), std::string("tok\rX"),
+                            std::string("tok\0X", 5)}) {
+    auto response = zw::send(zw::api_request("GET", "/api/companion/loot", token, std::nullopt));
+    ASSERT_FALSE(response);
+    EXPECT_EQ(response.error(), "the access token holds a line break or NUL character");
+    EXPECT_EQ(response.error().find("X"), std::string::npos);
+  }
+  EXPECT_EQ(requests, 0);
+  EXPECT_TRUE(zw::send(zw::api_request("GET", "/api/companion/loot", std::string("tok\tfine"), std::nullopt)));
 }
 
 TEST(ApiClient, RefusedConnectionIsASendFailure) {

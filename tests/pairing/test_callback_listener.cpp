@@ -106,6 +106,22 @@ TEST(CallbackListener, GarbageEmptyAndFloodedConnectionsDoNotEndTheWait) {
   EXPECT_EQ(*code, "after-the-flood");
 }
 
+// Silent local connections (idle, or stopped half way through the request
+// line) never hold up the browser's callback; they are still open when it
+// has been answered.
+TEST(CallbackListener, SilentConnectionsDoNotDelayTheCallback) {
+  auto w = zwtest::start_callback_wait("st4te");
+  std::vector<std::unique_ptr<zwtest::RawClient>> silent;
+  for (int i = 0; i < 20; ++i) {
+    silent.push_back(std::make_unique<zwtest::RawClient>(w.port));
+    if (i % 2) silent.back()->send_text("GET /callback?code=half");
+  }
+  EXPECT_EQ(zwtest::raw_exchange(w.port, get("/callback?code=in-time&state=st4te")), kSuccess);
+  auto code = w.result.get();
+  ASSERT_TRUE(code) << code.error();
+  EXPECT_EQ(*code, "in-time");
+}
+
 TEST(CallbackListener, GivesUpWhenTheWaitIsOverAndClosesTheListener) {
   auto start = std::chrono::steady_clock::now();
   auto w = zwtest::start_callback_wait("st4te", 600ms);

@@ -148,6 +148,11 @@ TEST(ExpiryRule, RefreshesAtOrWithinThreeHundredSecondsToTheNanosecond) {
       {"soon", false},
       {"", false},
       {"2026-03-01 18:01:00", false},
+      // Far from now, but not wrapped round.
+      {"9999-12-31T23:59:59.999999999Z", false},
+      {"2263-01-01T00:00:00Z", false},
+      {"1600-01-01T00:00:00Z", true},
+      {"0001-01-01T00:00:00+00:00", true},
   };
   for (const Case& c : cases) EXPECT_EQ(zw::needs_refresh(with_expiry(c.expiry), now), c.refresh) << c.expiry;
 }

@@ -44,25 +44,44 @@ TEST(Inbox, KeepsObjectsWithAnUnacknowledgedTextId) {
       {R"([{"id":""}])", {}, R"({"id":""};)"},
       {R"([])", {"a"}, ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(texts(zw::build_inbox(items(c.items), c.acks)), c.inbox) << c.items;
+  for (const auto& c : cases) {
+    auto inbox = zw::build_inbox(items(c.items), c.acks);
+    EXPECT_EQ(texts(inbox.items), c.inbox) << c.items;
+    EXPECT_EQ(inbox.left_out, 0u) << c.items;
+  }
 }
 
-TEST(Inbox, ItemsNestedTooDeepForTheGameAreLeftOut) {
+TEST(Inbox, ItemsNestedTooDeepForTheGameAreLeftOutAndCounted) {
   std::vector<Json> fetched;
   fetched.push_back(nested(zw::kMaxItemDepth));
   fetched.push_back(nested(zw::kMaxItemDepth + 1));
   fetched.push_back(nested(100000));
   fetched.push_back(Json{{"id", "flat"}});
   auto inbox = zw::build_inbox(fetched, {});
-  ASSERT_EQ(inbox.size(), 2u);
-  EXPECT_EQ(inbox[1], Json({{"id", "flat"}}));
+  ASSERT_EQ(inbox.items.size(), 2u);
+  EXPECT_EQ(inbox.items[1], Json({{"id", "flat"}}));
+  EXPECT_EQ(inbox.left_out, 2u);
 
   // The deepest item delivered still loads in Lua 5.1 inside data.lua.
   zwtest::TempDir dir;
-  zwtest::write_file(dir / "data.lua", zw::data_file_text(inbox, Json::object(), 1));
+  zwtest::write_file(dir / "data.lua", zw::data_file_text(inbox.items, Json::object(), 1));
   auto r = zwtest::run_process(
       {"lua5.1", "-e", "dofile('" + (dir / "data.lua").string() + "') assert(ZestwickData.items[2].id == 'flat')"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
+}
+
+TEST(Inbox, AnItemWithMoreConstantsThanOneFunctionHoldsIsLeftOut) {
+  Json many = Json::array();
+  // Two keys and the id's text beside the numbers.
+  for (std::size_t i = 0; i + 3 < zw::kMaxItemConstants; ++i) many.push_back(i);
+  Json fits{{"id", "fits"}, {"payload", many}};
+  many.push_back(-1);
+  Json too_many{{"id", "too many"}, {"payload", std::move(many)}};
+  EXPECT_EQ(zw::lua51_constant_uses(fits), zw::kMaxItemConstants);
+  auto inbox = zw::build_inbox({fits, too_many}, {});
+  ASSERT_EQ(inbox.items.size(), 1u);
+  EXPECT_EQ(inbox.items[0]["id"], "fits");
+  EXPECT_EQ(inbox.left_out, 1u);
 }
 
 namespace {
@@ -94,17 +113,19 @@ TEST(Inbox, ItemsTooCrowdedForTheGameAreLeftOut) {
   EXPECT_EQ(zw::lua51_registers(crowded("x", 3, 48)["payload"]), 148u);
   // The object around the payload adds its table and a key register.
   EXPECT_EQ(zw::lua51_registers(crowded("x", 3, 48)), 150u);
-  EXPECT_TRUE(zw::loadable_in_game(crowded("x", 3, 48)));
-  EXPECT_FALSE(zw::loadable_in_game(crowded("x", 3, 49)));
+  EXPECT_EQ(zw::lua51_registers(crowded("x", 4, 47)), 195u);
+  EXPECT_TRUE(zw::loadable_in_game(crowded("x", 4, 47)));
+  EXPECT_FALSE(zw::loadable_in_game(crowded("x", 4, 48)));
 
   // The most crowded item delivered still loads after 49 other items.
   std::vector<Json> fetched(49, Json{{"id", "plain"}});
-  fetched.push_back(crowded("crowded", 3, 48));
+  fetched.push_back(crowded("crowded", 4, 47));
   fetched.push_back(crowded("too crowded", 4, 49));
   auto inbox = zw::build_inbox(fetched, {});
-  ASSERT_EQ(inbox.size(), 50u);
-  EXPECT_TRUE(loads_in_lua51(zw::data_file_text(inbox, Json::object(), 1)));
+  ASSERT_EQ(inbox.items.size(), 50u);
+  EXPECT_EQ(inbox.left_out, 1u);
+  EXPECT_TRUE(loads_in_lua51(zw::data_file_text(inbox.items, Json::object(), 1)));
   // The model holds: the refused item really breaks the file.
-  inbox.back() = crowded("too crowded", 4, 49);
-  EXPECT_FALSE(loads_in_lua51(zw::data_file_text(inbox, Json::object(), 1)));
+  inbox.items.back() = crowded("too crowded", 4, 49);
+  EXPECT_FALSE(loads_in_lua51(zw::data_file_text(inbox.items, Json::object(), 1)));
 }

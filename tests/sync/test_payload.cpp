@@ -45,6 +45,9 @@ TEST(SkipRule, SkipsOnlyTheSameDigestWithinADay) {
       {Json{{"digest", d}, {"at", "2026-03-01T12:00:00+00:00"}}, false},    // exactly 24 hours
       {Json{{"digest", d}, {"at", "2026-03-01T14:00:00+02:00"}}, false},    // the same instant, written +02:00
       {Json{{"digest", d}, {"at", "2026-03-09T00:00:00+00:00"}}, true},     // in the future
+      {Json{{"digest", d}, {"at", "9999-12-31T23:59:59+00:00"}}, true},     // far in the future
+      {Json{{"digest", d}, {"at", "1600-01-01T00:00:00+00:00"}}, false},    // long ago, not wrapped round
+      {Json{{"digest", d}, {"at", "0001-01-01T00:00:00+00:00"}}, false},
       {Json{{"digest", std::string(64, 'b')}, {"at", "2026-03-02T11:00:00+00:00"}}, false},
       {Json{{"digest", d}, {"at", "yesterday"}}, false},
       {Json{{"digest", d}, {"at", 1772445600}}, false},

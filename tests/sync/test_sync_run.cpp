@@ -66,7 +66,8 @@ TEST_F(SyncRun, ForcedRunBringsBackTheListsAndWritesTheDataAddon) {
   EXPECT_EQ((*r)["acks"], 1);
   EXPECT_EQ((*r)["wroteInbox"], true);
   EXPECT_EQ((*r)["message"], "Synced. 8 assignment update(s) written to the addon data file \xe2\x80\x94 /reload to apply.");
-  EXPECT_EQ(r->size(), 11u);
+  EXPECT_EQ((*r)["leftOutItems"], 0);
+  EXPECT_EQ(r->size(), 12u);
 
   std::string text = data_lua(client);
   EXPECT_TRUE(text.starts_with("ZestwickData = {items = {{id = \"asg-mc-1217-r4\",kind = \"ASSIGNMENTS\",payload = {"));
@@ -292,6 +293,17 @@ TEST_F(SyncRun, AcknowledgedAndIdlessItemsStayOutOfTheInbox) {
   EXPECT_EQ(last["inboxItems"], 2);
 }
 
+TEST_F(SyncRun, AnswersTheJsonGrammarAllowsAreRead) {
+  fs::path client = add_client({{"ACCOUNT", first_login("Ilyndra-Firemaw", "Ilyndra")}});
+  sign_in();
+  set_list("assignments", Json{{"raw", R"({"items":[{"id":"big","n":1e400,"s":"a\ud800b"}]})"}});
+  auto r = zw::run_sync(ctx, true);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ((*r)["assignmentItems"], 1);
+  std::string text = data_lua(client);
+  EXPECT_NE(text.find("{id = \"big\",n = 1.7976931348623157e+308,s = \"a\xEF\xBF\xBD" "b\"}"), std::string::npos) << text;
+}
+
 TEST_F(SyncRun, HugeAndDeeplyNestedAnswersDoNotBreakTheRun) {
   fs::path client = add_client({{"ACCOUNT", first_login("Ilyndra-Firemaw", "Ilyndra")}});
   sign_in();
@@ -304,7 +316,10 @@ TEST_F(SyncRun, HugeAndDeeplyNestedAnswersDoNotBreakTheRun) {
   auto r = zw::run_sync(ctx, true);
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ((*r)["assignmentItems"], 2);
-  EXPECT_EQ((*r)["inboxItems"], 1 + 3 + 20000);  // the deep item is left out
+  EXPECT_EQ((*r)["inboxItems"], 1 + 3 + 20000);  // the deep item is left out, and counted
+  EXPECT_EQ((*r)["leftOutItems"], 1);
+  EXPECT_EQ((*r)["message"], "Synced. 20004 assignment update(s) written to the addon data file \xe2\x80\x94 /reload to apply. "
+                             "1 update(s) left out: too large for the game to load.");
   EXPECT_EQ(data_lua(client).find("deep"), std::string::npos);
 }
 

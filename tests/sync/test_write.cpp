@@ -133,6 +133,36 @@ TEST(DataFile, MessagesCountTheUpdates) {
   EXPECT_EQ(zw::sync_message(3, true),
             "Synced. 3 assignment update(s) written to the addon data file \xe2\x80\x94 /reload to apply.");
   EXPECT_EQ(zw::sync_message(12, false), "Synced. 12 assignment update(s) waiting for a writable SavedVariables file.");
+  // Updates the game could not load are never left out silently.
+  EXPECT_EQ(zw::sync_message(0, true, 2), "Synced. 2 update(s) left out: too large for the game to load.");
+  EXPECT_EQ(zw::sync_message(3, true, 1),
+            "Synced. 3 assignment update(s) written to the addon data file \xe2\x80\x94 /reload to apply. "
+            "1 update(s) left out: too large for the game to load.");
+}
+
+// A catalog with more distinct strings and numbers than Lua 5.1 keeps in one
+// function: the written file still loads in the game's Lua, every item in place.
+TEST(DataFile, MoreConstantsThanOneFunctionHoldsStillLoadsInLua51) {
+  zwtest::TempDir dir;
+  auto client = client_at(dir.path());
+  std::vector<Json> inbox;
+  const int count = 70'000;
+  for (int i = 0; i < count; ++i) {
+    std::string n = std::to_string(i);
+    inbox.push_back(Json{{"id", "c" + n},
+                         {"kind", "CATALOG"},
+                         {"payload", {{"itemId", 100'000 + i}, {"name", "Item " + n}, {"icon", "icon" + n}}}});
+  }
+  ASSERT_TRUE(zw::write_data_file(client, inbox, Json{{"boss-1", "map01"}}));
+  EXPECT_TRUE(zw::verify_data_file(client));
+  auto r = zwtest::run_process(
+      {"lua5.1", "-e",
+       "dofile('" + data_lua(dir.path()).string() +
+           "') local items = ZestwickData.items "
+           "for i = 1, #items do assert(items[i].id == 'c' .. (i - 1) and items[i].payload.itemId == 99999 + i) end "
+           "print(#items, ZestwickData.maps['boss-1'], ZestwickData.receivedAt > 0)"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, std::to_string(count) + "\tmap01\ttrue\n");
 }
 
 TEST(DataFile, PendingInboxIsMergedAndOldKeysRemoved) {

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "app/addon_install.hpp"
 #include "app/prefs.hpp"
+#include "common/paths.hpp"
 #include "game_process.hpp"
 #include "platform/linux/proc_processes.hpp"
 #include "support/helpers.hpp"
+#include "sync/write.hpp"
 #include "wow/detect.hpp"
 
 namespace fs = std::filesystem;
@@ -232,7 +235,7 @@ TEST_F(Detection, AccountsAndSavedVariables) {
   fs::path beta = c / "WTF/Account/BETA/SavedVariables/Zestwick.lua";
   EXPECT_EQ(installs[0].account, "BETA");
   EXPECT_EQ(installs[0].sv_path, text(beta));
-  EXPECT_EQ(installs[0].sv_paths, std::vector<std::string>{text(beta)});
+  EXPECT_EQ(installs[0].sv_paths, std::vector<fs::path>{beta});
 
   // Without any file: the first listed account, its (missing) file, no paths.
   fs::remove(beta);
@@ -255,9 +258,36 @@ TEST_F(Detection, AccountsAndSavedVariables) {
   account(c, "ALPHA", true);
   installs = zw::detect_installs();
   ASSERT_EQ(installs.size(), 1u);
-  EXPECT_EQ(installs[0].sv_paths, (std::vector<std::string>{text(c / "WTF/Account/ALPHA/SavedVariables/Zestwick.lua"),
-                                                            text(c / "WTF/Account/GAMMA/SavedVariables/Zestwick.lua")}));
+  EXPECT_EQ(installs[0].sv_paths, (std::vector<fs::path>{c / "WTF/Account/ALPHA/SavedVariables/Zestwick.lua",
+                                                         c / "WTF/Account/GAMMA/SavedVariables/Zestwick.lua"}));
   EXPECT_TRUE(installs[0].account == "ALPHA" || installs[0].account == "GAMMA");
+}
+
+// A folder name that is not UTF-8 (here Latin-1) stays the folder on disk:
+// only the JSON forms show it as text, and what is written lands inside it.
+TEST_F(Detection, FolderNamesThatAreNotUtf8KeepTheirBytes) {
+  // A Wine prefix below a folder with a Latin-1 byte in its name.
+  fs::path prefix = dir / "caf\xE9" / "prefix";
+  zwtest::EnvScope prefix_here("WINEPREFIX", prefix.string());
+  fs::path root = prefix / "drive_c/Program Files/World of Warcraft";
+  fs::path c = client(root, "_forever_");
+  account(c, "ACC", true);
+
+  auto installs = zw::detect_installs();
+  ASSERT_EQ(installs.size(), 1u);
+  EXPECT_EQ(installs[0].path, c);
+  EXPECT_EQ(installs[0].sv_path, c / "WTF/Account/ACC/SavedVariables/Zestwick.lua");
+  EXPECT_EQ(zw::install_to_json(installs[0])["path"], zw::path_to_text(c));
+  EXPECT_NE(zw::path_to_text(c).find("\xEF\xBF\xBD"), std::string::npos);
+
+  ASSERT_TRUE(zw::write_data_file(installs[0], {Json{{"id", "a1"}}}, Json::object()));
+  EXPECT_TRUE(fs::is_regular_file(c / "Interface/AddOns/ZestwickData/data.lua"));
+  EXPECT_TRUE(zw::verify_data_file(installs[0]));
+  auto installed = zw::install_addon(installs[0].path);
+  ASSERT_TRUE(installed) << installed.error();
+  EXPECT_TRUE(fs::is_regular_file(c / "Interface/AddOns/Zestwick/Zestwick.toc"));
+  // Nothing appeared under the name with U+FFFD in place of the byte.
+  EXPECT_FALSE(fs::exists(zw::text_to_path(zw::path_to_text(prefix))));
 }
 
 TEST_F(Detection, InstalledAddonVersion) {

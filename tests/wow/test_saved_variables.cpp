@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "common/json.hpp"
+#include "common/text.hpp"
 #include "support/helpers.hpp"
 #include "wow/saved_variables.hpp"
 
@@ -119,6 +120,18 @@ TEST(SavedVariablesFailures, EachFailureHasItsPrefix) {
   }
 }
 
+TEST(SavedVariablesFailures, LongErrorTextsAreCutOnACharacterBoundary) {
+  for (const char* unit : {"x", "\xC3\xA9", "\xE2\x82\xAC"}) {
+    auto r = run("local s = '" + std::string(unit) + "' for i = 1, 20 do s = s .. s end error(s)");
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(r.error().starts_with("lua parse failed: ")) << unit;
+    EXPECT_LE(r.error().size(), 500u) << unit;
+    EXPECT_TRUE(r.error().ends_with("\xE2\x80\xA6")) << unit;
+    EXPECT_TRUE(zw::is_valid_utf8(r.error())) << unit;
+    EXPECT_EQ(zw::lossy_utf8(r.error()), r.error()) << unit;
+  }
+}
+
 TEST(SavedVariablesFailures, TextThatIsNotUtf8IsAReadFailure) {
   for (std::string text : {std::string("ZestwickDB = { s = \"\xFF\" }"), std::string("ZestwickDB = {}\n\xC3")}) {
     auto r = run(text);
@@ -182,6 +195,39 @@ TEST(SavedVariablesBounds, HostileFilesFailWithinTheirBound) {
     EXPECT_TRUE(answers[i].starts_with(expected_start)) << c.source << " gave " << answers[i];
     EXPECT_NE(answers[i].find(c.detail), std::string::npos) << c.source << ": " << answers[i];
   }
+}
+
+// A chain of tables of one node each, `nodes` long, then `tail`.
+std::string chain_then(std::size_t nodes, const std::string& tail) {
+  return "local head = nil for i = 1, " + std::to_string(nodes) + " do head = { head } end " + tail;
+}
+
+// A file that fills the heap to just below the limit and then makes garbage:
+// each allocation is refused once and answered with a full collection, which
+// the budget must count although it runs hardly any instructions.
+TEST(SavedVariablesBounds, CollectionsForcedByTheMemoryLimitCountAgainstTheBudget) {
+  constexpr SavedVariablesLimits limits{.memory_bytes = 4 << 20, .budget_hook_calls = 200, .max_depth = 200};
+  // The longest chain that still fits, found by bisection.
+  std::size_t fits = 0, fails = (4 << 20) / 32;
+  while (fails - fits > 1) {
+    std::size_t mid = (fits + fails) / 2;
+    (run(chain_then(mid, "ZestwickDB = {}"), limits) ? fits : fails) = mid;
+  }
+  ASSERT_GT(fits, 10'000u);
+  auto r = run(chain_then(fits - 3, "while true do local garbage = {} end"), limits);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "lua parse failed: SavedVariables file took too long to read");
+}
+
+// The interpreter's heap and the JSON value share the one memory limit.
+TEST(SavedVariablesBounds, ConversionAndHeapShareOneMemoryLimit) {
+  // One 4 MiB string in the heap: three copies in JSON fit 16 MiB alone, not beside it;
+  // one copy does.
+  auto r = run("local s = 'x' for i = 1, 22 do s = s .. s end ZestwickDB = { s, s, s }");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "lua parse failed: table too large to convert to JSON (over 16 MiB)");
+  auto one = run("local s = 'x' for i = 1, 22 do s = s .. s end ZestwickDB = { s }");
+  ASSERT_TRUE(one) << one.error();
 }
 
 TEST(SavedVariablesBounds, NestingUpToTheDepthLimitIsRead) {

@@ -11,4 +11,6 @@ Result<std::filesystem::path> running_executable() {
   return path;
 }
 
+std::filesystem::path desktop_program_name() { return "zestwick-companion"; }
+
 }  // namespace zw::platform

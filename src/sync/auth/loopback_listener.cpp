@@ -1,12 +1,15 @@
 #include "sync/auth/loopback_listener.hpp"
 
+#include <algorithm>
 #include <cerrno>
-#include <thread>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,8 +22,8 @@ namespace {
 
 constexpr int kBacklog = 128;
 constexpr std::size_t kMaxRequestBytes = 8192;
-constexpr std::chrono::milliseconds kPollInterval{150};
 constexpr std::chrono::seconds kReadWait{10};
+constexpr std::size_t kMaxConnections = 64;
 
 constexpr std::string_view kSuccessPage =
     "<!doctype html><html><body style=\"font-family:sans-serif\"><h2>Zestwick Companion</h2>"
@@ -51,30 +54,48 @@ bool is_connection_error(int err) {
   }
 }
 
-// One connection to the listener, closed when destroyed.
+// One connection to the listener, closed when destroyed: what it has sent so
+// far and when its time to send a request line runs out.
 class Connection {
  public:
-  explicit Connection(int fd) : fd_(fd) {
-    timeval wait{static_cast<time_t>(kReadWait.count()), 0};
-    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+  Connection(int fd, std::chrono::steady_clock::time_point deadline) : fd_(fd), deadline_(deadline) {}
+  ~Connection() {
+    if (fd_ >= 0) ::close(fd_);
   }
-  ~Connection() { ::close(fd_); }
+  Connection(Connection&& other) noexcept
+      : fd_(std::exchange(other.fd_, -1)), deadline_(other.deadline_), bytes_(std::move(other.bytes_)) {}
+  Connection& operator=(Connection&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    deadline_ = other.deadline_;
+    bytes_ = std::move(other.bytes_);
+    return *this;
+  }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  // One read of at most kMaxRequestBytes; a failure or time-out reads nothing.
-  std::string read_once() {
-    std::string bytes(kMaxRequestBytes, '\0');
-    ssize_t n = ::recv(fd_, bytes.data(), bytes.size(), 0);
-    bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    return lossy_utf8(bytes);
+  int fd() const { return fd_; }
+  std::chrono::steady_clock::time_point deadline() const { return deadline_; }
+
+  // Takes what can be read without waiting; true once the request can be
+  // answered: its first line is complete, it reached kMaxRequestBytes, or
+  // the peer stopped sending.
+  bool read_available() {
+    char buffer[kMaxRequestBytes];
+    std::size_t room = kMaxRequestBytes - bytes_.size();
+    ssize_t n = ::recv(fd_, buffer, room, MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return false;
+    if (n <= 0) return true;
+    bytes_.append(buffer, static_cast<std::size_t>(n));
+    return bytes_.size() >= kMaxRequestBytes || bytes_.find('\n') != std::string::npos;
   }
 
-  // Best effort: a peer that went away is no concern of the wait.
+  std::string request() const { return lossy_utf8(bytes_); }
+
+  // Best effort and without waiting: a peer that went away or does not read
+  // is no concern of the wait (the answers fit a fresh socket's buffer).
   void write_all(std::string_view bytes) {
     while (!bytes.empty()) {
-      ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return;
       bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -83,6 +104,8 @@ class Connection {
 
  private:
   int fd_;
+  std::chrono::steady_clock::time_point deadline_;
+  std::string bytes_;
 };
 
 std::string_view request_line(std::string_view request_text) {
@@ -149,6 +172,40 @@ std::map<std::string, std::string> request_query(std::string_view request_text) 
   return query;
 }
 
+namespace {
+
+// What one answered request means for the wait.
+struct Answered {
+  bool callback = false;
+  std::optional<std::string> code;
+};
+
+// Answers a complete request: the success page for the callback carrying
+// `expected_state`, a 404 for everything else.
+Answered answer(Connection& connection, std::string_view expected_state) {
+  std::string request = connection.request();
+  std::string_view line = request_line(request);
+  auto query = request_query(request);
+  auto state = query.find("state");
+  if (line.size() > 12 && line.starts_with("GET /callback") && state != query.end() &&
+      state->second == expected_state) {
+    connection.write_all(success_answer());
+    auto code = query.find("code");
+    return {true, code == query.end() ? std::nullopt : std::optional<std::string>(code->second)};
+  }
+  connection.write_all(kNotFound);
+  return {};
+}
+
+int poll_wait_ms(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::time_point until) {
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
+  return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
+}
+
+}  // namespace
+
+// Serves the connections side by side: a connection that stays silent is
+// answered with the 404 after kReadWait, and never delays the others.
 Result<std::string> wait_for_callback(LoopbackListener listener, std::string_view expected_state,
                                       std::chrono::milliseconds wait) {
   const int fd = listener.fd();
@@ -157,34 +214,61 @@ Result<std::string> wait_for_callback(LoopbackListener listener, std::string_vie
     return fail("listener setup failed: " + errno_text(errno));
   }
   const auto deadline = std::chrono::steady_clock::now() + wait;
-  const std::string not_found(kNotFound);
+  std::vector<Connection> connections;
+  std::vector<pollfd> polled;
   while (true) {
-    int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);  // blocking, unlike the listener
-    if (client < 0) {
-      int err = errno;
-      if (err == EAGAIN || err == EWOULDBLOCK) {
-        if (std::chrono::steady_clock::now() >= deadline) return fail("timed out waiting for the browser login");
-        std::this_thread::sleep_for(kPollInterval);
+    auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return fail("timed out waiting for the browser login");
+    // Connections whose time ran out get the 404.
+    for (auto it = connections.begin(); it != connections.end();) {
+      if (now >= it->deadline()) {
+        it->write_all(kNotFound);
+        it = connections.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    auto wake = deadline;
+    polled.assign(1, pollfd{fd, POLLIN, 0});
+    for (const Connection& c : connections) {
+      polled.push_back(pollfd{c.fd(), POLLIN, 0});
+      wake = std::min(wake, c.deadline());
+    }
+    int ready = ::poll(polled.data(), polled.size(), poll_wait_ms(now, wake));
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return fail("listener failed: " + errno_text(errno));
+    }
+    // Requests first, in the order their connections came.
+    for (std::size_t i = 0, slot = 1; i < connections.size(); ++slot) {
+      if (polled[slot].revents == 0 || !connections[i].read_available()) {
+        ++i;
         continue;
       }
-      if (is_connection_error(err)) continue;
-      return fail("listener failed: " + errno_text(err));
+      Answered answered = answer(connections[i], expected_state);
+      connections.erase(connections.begin() + static_cast<std::ptrdiff_t>(i));
+      if (answered.callback) {
+        if (!answered.code) return fail("no login code returned");
+        return std::move(*answered.code);
+      }
     }
-    Connection connection(client);
-    std::string request = connection.read_once();
-    std::string_view line = request_line(request);
-    auto query = request_query(request);
-    auto state = query.find("state");
-    if (line.size() > 12 && line.starts_with("GET /callback") && state != query.end() &&
-        state->second == expected_state) {
-      connection.write_all(success_answer());
-      auto code = query.find("code");
-      if (code == query.end()) return fail("no login code returned");
-      return code->second;
+    if (polled[0].revents == 0) continue;
+    // Every connection waiting now, each with its own time to send a request.
+    while (true) {
+      int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) {
+        int err = errno;
+        if (err == EAGAIN || err == EWOULDBLOCK) break;
+        if (is_connection_error(err)) continue;
+        return fail("listener failed: " + errno_text(err));
+      }
+      // The oldest connection makes room when too many are open at once.
+      if (connections.size() >= kMaxConnections) {
+        connections.front().write_all(kNotFound);
+        connections.erase(connections.begin());
+      }
+      connections.emplace_back(client, std::chrono::steady_clock::now() + kReadWait);
     }
-    connection.write_all(not_found);
-    // Checked here as well, so a stream of stray connections cannot hold the wait open.
-    if (std::chrono::steady_clock::now() >= deadline) return fail("timed out waiting for the browser login");
   }
 }
 

@@ -46,7 +46,9 @@ std::map<std::string, std::string> request_query(std::string_view request_text);
 // `expected_state`, then answers it with the success page and gives its code
 // ("no login code returned" when it has none). Everything else gets a 404 and
 // the wait goes on, until `wait` has passed ("timed out waiting for the browser
-// login"). The listener is closed when this returns.
+// login"). Connections are served side by side, each with 10 seconds to send
+// its request line, so silent ones never hold up the browser's. The listener
+// is closed when this returns.
 Result<std::string> wait_for_callback(LoopbackListener listener, std::string_view expected_state,
                                       std::chrono::milliseconds wait = kBrowserLoginWait);
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/json.hpp"
+#include "common/json_text_scan.hpp"
 
 namespace zw {
 
@@ -22,7 +23,7 @@ std::string stored_form(const Tokens& tokens) {
 }
 
 std::optional<Tokens> parse_stored_form(std::string_view text) {
-  auto parsed = parse_json(text);
+  auto parsed = parse_json_within(text);
   if (!parsed || !parsed->is_object()) return std::nullopt;
   const Json& object = *parsed;
   auto text_member = [&](const char* key, std::string& out) {

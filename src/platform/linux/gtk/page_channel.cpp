@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "common/json_text_scan.hpp"
+
 namespace zw::gtk {
 namespace {
 
@@ -9,7 +11,7 @@ namespace {
 Json message_json(JSCValue* value) {
   char* text = jsc_value_to_json(value, 0);
   if (!text) return Json();
-  auto parsed = parse_json(text);
+  auto parsed = parse_json_within(text);
   g_free(text);
   return parsed ? std::move(*parsed) : Json();
 }
