@@ -37,7 +37,10 @@ constexpr std::string_view kDataToc =
     "## DefaultState: Enabled\n"
     "data.lua\n";
 
-Status mkdir_failure(int err) { return fail("mkdir failed: " + errno_text(err)); }
+// The failure texts name the file or folder they concern, after the system's text.
+std::string naming(const fs::path& path) { return " (" + path_to_text(path) + ")"; }
+
+Status mkdir_failure(int err, const fs::path& folder) { return fail("mkdir failed: " + errno_text(err) + naming(folder)); }
 
 // Creates `folder` unless it is already a folder (links to folders count).
 Status make_folder(const fs::path& folder) {
@@ -45,7 +48,7 @@ Status make_folder(const fs::path& folder) {
   int err = errno;
   struct stat st {};
   if (err == EEXIST && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
-  return mkdir_failure(err);
+  return mkdir_failure(err, folder);
 }
 
 // Creates each folder of `relative` below `base`, which must exist.
@@ -64,7 +67,7 @@ Status replace_file(const fs::path& target, std::string_view bytes) {
   auto written = write_file_atomically(target, bytes, temp);
   if (!written) {
     ::unlink(temp.c_str());
-    return fail("write failed: " + written.error());
+    return fail("write failed: " + written.error() + naming(target));
   }
   return {};
 }
@@ -119,7 +122,7 @@ Status remove_stale_lua(const fs::path& folder, const std::string& relative, con
     } else if (type == fs::file_type::regular && has_lua_extension(path.filename()) &&
                !shipped.contains(relative + path.filename().native()) &&
                !kept.contains(relative + path.filename().native())) {
-      if (::unlink(path.c_str()) != 0) return fail("remove failed: " + errno_text(errno));
+      if (::unlink(path.c_str()) != 0) return fail("remove failed: " + errno_text(errno) + naming(path));
     }
   }
   for (const fs::path& sub : sub_folders) {
@@ -135,7 +138,7 @@ Status remove_stale_lua(const fs::path& folder, const std::string& relative, con
 Status prepare_data_addon(const fs::path& data_dir) {
   if (auto made = make_folder(data_dir); !made) return made;
   auto data = write_new_file(data_dir / "data.lua", kInitialDataLua);
-  if (!data) return fail("write failed: " + data.error());
+  if (!data) return fail("write failed: " + data.error() + naming(data_dir / "data.lua"));
   if (auto toc = replace_file(data_dir / "ZestwickData.toc", kDataToc); !toc) return toc;
   return ensure_map_placeholders(data_dir);
 }
@@ -144,7 +147,7 @@ Status prepare_data_addon(const fs::path& data_dir) {
 
 Result<std::string> install_addon(const fs::path& client, std::span<const EmbeddedFile> payload) {
   // An empty path would name the working folder; like a missing folder, it holds nothing to install into.
-  if (client.empty()) return fail("mkdir failed: " + errno_text(ENOENT));
+  if (client.empty()) return fail("mkdir failed: " + errno_text(ENOENT) + " (no client folder given)");
   const fs::path addon_dir = client / "Interface" / "AddOns" / "Zestwick";
   const std::string addon_text = path_to_text(addon_dir);
 

@@ -15,8 +15,8 @@ namespace zw {
 // does; the files a newer installed addon's table of contents loads are not
 // stale and stay), and prepares the data addon ZestwickData beside it. An addon folder that is a symbolic link (a development checkout) is left
 // untouched. Answers "Addon <version> installed to <folder>" or the skipped
-// message; fails with "mkdir failed: ", "write failed: " or "remove failed: "
-// and the system's text.
+// message; fails with "mkdir failed: ", "write failed: " or "remove failed: ",
+// the system's text and, in parentheses, the folder or file concerned.
 Result<std::string> install_addon(const std::filesystem::path& client_path, std::span<const EmbeddedFile> payload);
 
 // The same with the shipped addon.

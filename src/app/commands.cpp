@@ -43,7 +43,11 @@ const std::vector<Command>& commands() {
       {"install_addon", immediate, install_addon_command},
       {"update_addons", immediate, update_addons_command},
       {"read_profiles", immediate, [](AppContext&, const CommandArgs& args) -> Result<Json> { return args.text("svPath").and_then(read_profiles); }},
-      {"pair", background, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair(ctx.state); }},
+      {"pair", background,
+       [](AppContext& ctx, const CommandArgs&) -> Result<Json> {
+         // The page (or the command line) shows the address when the browser could not.
+         return pair(ctx.state, [&events = ctx.events](const Json& notice) { events.emit("sign-in-url", notice); });
+       }},
       {"pair_status", immediate,
        [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair_status(ctx.state); }},
       {"logout", background,
@@ -65,6 +69,12 @@ const Command* find_command(std::string_view name) {
 std::optional<CommandKind> command_kind(std::string_view name) {
   const Command* c = find_command(name);
   return c ? std::optional(c->kind) : std::nullopt;
+}
+
+std::vector<std::string_view> command_names() {
+  std::vector<std::string_view> names;
+  for (const Command& c : commands()) names.push_back(c.name);
+  return names;
 }
 
 Result<Json> run_command(AppContext& ctx, std::string_view name, const Json& args) {

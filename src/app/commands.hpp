@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/json.hpp"
 #include "common/result.hpp"
@@ -41,6 +42,9 @@ enum class CommandKind {
 
 // The kind of a known command, or none for a name the dispatcher does not handle.
 std::optional<CommandKind> command_kind(std::string_view name);
+
+// The names of every command, in the dispatcher's order.
+std::vector<std::string_view> command_names();
 
 // Runs the command `name` to its end on the calling thread. Unknown names fail
 // with "unknown command: " and the name; missing or mistyped arguments fail

@@ -69,7 +69,8 @@ int main() {
   const bool debug_page = !zw::env_text("ZESTWICK_DEBUG_PAGE").empty();
 
   // The stored sign-in; signed out when it is missing or unreadable.
-  zw::CompanionState state(zw::load_tokens());
+  zw::CompanionState state;
+  zw::load_stored_sign_in(state);
   zw::AppContext ctx{state, shell.page_events(), nullptr};
   zw::WorkerPool pool(kWorkerThreads);
   zw::CommandChannel channel(ctx, pool, shell.main_queue());

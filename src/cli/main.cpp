@@ -4,7 +4,9 @@
 //   zestwick-cli watch
 //
 // Success prints the compact JSON result on standard output and exits 0; a
-// failure prints its text on standard error and exits 1; a usage error exits 2.
+// failure of the command (an unknown command and a bad argument included)
+// prints its text on standard error and exits 1; a usage error (wrong number
+// of arguments, JSON-ARGS that is not JSON) exits 2.
 // Events the command sends are printed on standard error as
 // "event NAME PAYLOAD-JSON" lines. `watch` runs auto-sync until interrupted.
 #include <cstdio>
@@ -24,8 +26,34 @@ namespace {
 constexpr const char* kUsage =
     "usage: zestwick-cli COMMAND [JSON-ARGS]\n"
     "       zestwick-cli watch\n"
-    "Runs one companion command and prints its JSON result, or with watch syncs\n"
-    "automatically until interrupted (SIGINT or SIGTERM).\n"
+    "       zestwick-cli --help\n";
+
+constexpr const char* kHelp =
+    "Runs one companion command without the window and prints its JSON result,\n"
+    "or with watch syncs automatically until interrupted (SIGINT or SIGTERM).\n"
+    "\n"
+    "Commands (JSON-ARGS is one JSON object; commands without arguments need none):\n"
+    "  pair                       sign in through the browser (prints the address\n"
+    "                             when the browser cannot show it)\n"
+    "  pair_status                who is signed in\n"
+    "  logout                     sign out and forget the stored sign-in\n"
+    "  sync_now                   one forced sync; its events on standard error\n"
+    "  get_status                 preferences, last sync, start at login\n"
+    "  detect_installs            the game clients found on this machine\n"
+    "  add_custom_root            '{\"path\":\"FOLDER\"}'  look for clients in FOLDER too\n"
+    "  install_addon              '{\"installPath\":\"CLIENT FOLDER\"}'\n"
+    "  update_addons              bring the addon up to date in every client\n"
+    "  read_profiles              '{\"svPath\":\"SAVEDVARIABLES FILE\"}'\n"
+    "  set_prefs                  '{\"fields\":{\"KEY\":VALUE,...}}'  (null removes a key)\n"
+    "  set_autostart              '{\"enabled\":true|false}'  start at login\n"
+    "  set_update_available       '{\"version\":\"X.Y.Z\"|null}'\n"
+    "  watch                      auto-sync in the foreground until SIGINT or SIGTERM\n"
+    "\n"
+    "Exit status: 0 success (the result on standard output); 1 the command failed,\n"
+    "including an unknown command or a bad argument (the failure on standard error);\n"
+    "2 usage error (wrong number of arguments, JSON-ARGS that is not JSON).\n"
+    "Events are printed on standard error as \"event NAME PAYLOAD-JSON\" lines.\n"
+    "\n"
     "Example: zestwick-cli set_prefs '{\"fields\":{\"paused\":true}}'\n";
 
 }  // namespace
@@ -37,7 +65,7 @@ int main(int argc, char** argv) {
   }
   std::string name = argv[1];
   if (name == "-h" || name == "--help") {
-    std::cout << kUsage;
+    std::cout << kUsage << '\n' << kHelp;
     return 0;
   }
   if (name == "watch") {
@@ -56,7 +84,8 @@ int main(int argc, char** argv) {
     }
     args = std::move(*parsed);
   }
-  zw::CompanionState state(zw::load_tokens());
+  zw::CompanionState state;
+  zw::load_stored_sign_in(state);
   zwcli::StderrEvents events;
   zw::AppContext ctx{state, events, nullptr};
   auto result = zw::run_command(ctx, name, args);

@@ -13,7 +13,13 @@ class StderrEvents final : public zw::EventSink {
  public:
   void emit(std::string_view name, const zw::Json& payload) override {
     std::lock_guard lock(mutex_);
-    std::cerr << "event " << name << ' ' << zw::to_json_text(payload) << '\n' << std::flush;
+    std::cerr << "event " << name << ' ' << zw::to_json_text(payload) << '\n';
+    if (name == "sign-in-url" && payload.is_object()) {
+      // The browser could not show the sign-in page: the player opens it by hand.
+      std::cerr << payload.value("reason", std::string()) << "\nOpen this address in a browser to sign in:\n"
+                << payload.value("url", std::string()) << '\n';
+    }
+    std::cerr << std::flush;
   }
 
  private:

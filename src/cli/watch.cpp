@@ -23,10 +23,11 @@ int watch() {
   sigaddset(&stop_signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
-  zw::CompanionState state(zw::load_tokens());
+  zw::CompanionState state;
+  zw::load_stored_sign_in(state);
   // Nothing in this process can sign in, so a signed-out watch would idle forever.
   if (!state.tokens()) {
-    std::cerr << "not paired\n";
+    std::cerr << state.credential_store_failure().value_or("not paired") << '\n';
     return 1;
   }
   StderrEvents events;

@@ -69,7 +69,8 @@ Result<Json> perform_sync(CompanionState& state, bool force_upload) {
   if (!running.owns_lock()) return fail(std::string(kAlreadyRunning));
 
   const std::optional<Tokens> copied = state.tokens();
-  if (!copied) return fail("not paired");
+  // Signed out because the store could not be read: say so rather than "not paired".
+  if (!copied) return fail(state.credential_store_failure().value_or("not paired"));
 
   const std::vector<ClientInstall> clients = select_sync_clients(detect_installs());
   auto collected = collect_captures(clients);

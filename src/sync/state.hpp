@@ -2,6 +2,7 @@
 // The one shared state of the running program.
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "sync/tokens.hpp"
@@ -24,6 +25,18 @@ class CompanionState {
     tokens_ = std::move(tokens);
   }
 
+  // Why the stored sign-in could not be read at start ("credential store
+  // unavailable: ..."), until a sign-in saves a record; none when it was read.
+  std::optional<std::string> credential_store_failure() const {
+    std::lock_guard lock(state_lock_);
+    return store_failure_;
+  }
+
+  void set_credential_store_failure(std::optional<std::string> failure) {
+    std::lock_guard lock(state_lock_);
+    store_failure_ = std::move(failure);
+  }
+
   // Takes the credential record out, leaving the slot empty (one lock hold).
   std::optional<Tokens> take_tokens() {
     std::lock_guard lock(state_lock_);
@@ -36,6 +49,7 @@ class CompanionState {
  private:
   mutable std::mutex state_lock_;
   std::optional<Tokens> tokens_;
+  std::optional<std::string> store_failure_;
   std::mutex sync_lock_;
 };
 

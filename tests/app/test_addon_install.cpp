@@ -225,12 +225,15 @@ TEST_F(AddonInstall, FailuresNameTheStepAndWriteNothingOutside) {
     std::function<void()> prepare;
     std::string error;
   } cases[] = {
-      {"", [] {}, "mkdir failed: No such file or directory"},
-      {(dir / "missing").string(), [] {}, "mkdir failed: No such file or directory"},
-      {(dir / "file.txt").string(), [] {}, "mkdir failed: Not a directory"},
-      {client.string(), [&] { zwtest::write_file(addon, "a file"); }, "mkdir failed: File exists"},
-      {client.string(), [&] { fs::create_directories(addon / "Zestwick.toc"); }, "write failed: Is a directory"},
-      {client.string(), [&] { zwtest::write_file(data, "a file"); }, "mkdir failed: File exists"},
+      {"", [] {}, "mkdir failed: No such file or directory (no client folder given)"},
+      {(dir / "missing").string(), [] {},
+       "mkdir failed: No such file or directory (" + (dir / "missing/Interface").string() + ")"},
+      {(dir / "file.txt").string(), [] {},
+       "mkdir failed: Not a directory (" + (dir / "file.txt/Interface").string() + ")"},
+      {client.string(), [&] { zwtest::write_file(addon, "a file"); }, "mkdir failed: File exists (" + addon.string() + ")"},
+      {client.string(), [&] { fs::create_directories(addon / "Zestwick.toc"); },
+       "write failed: Is a directory (" + (addon / "Zestwick.toc").string() + ")"},
+      {client.string(), [&] { zwtest::write_file(data, "a file"); }, "mkdir failed: File exists (" + data.string() + ")"},
   };
   for (auto& c : cases) {
     fs::remove_all(client / "Interface");
@@ -346,7 +349,8 @@ TEST_F(UpdateAddons, FailuresAndLinksBecomeMessages) {
   zw::AppContext ctx{state, events};
   auto messages = zw::run_command(ctx, "update_addons", Json::object());
   ASSERT_TRUE(messages) << messages.error();
-  EXPECT_EQ(*messages, Json::array({"_forever_: addon update failed: mkdir failed: File exists",
+  EXPECT_EQ(*messages, Json::array({"_forever_: addon update failed: mkdir failed: File exists (" +
+                                        (broken / "Interface").string() + ")",
                                     "_forever_: Skipped: " + (linked / "Interface/AddOns/Zestwick").string() +
                                         " is a link (development checkout), left untouched"}));
 }
@@ -361,7 +365,7 @@ TEST_F(UpdateAddons, InstallCommandAndShippedVersionInStatus) {
   EXPECT_EQ(*message, Json(installed(folder, "_forever_").substr(std::string("_forever_: ").size())));
   auto missing = zw::run_command(ctx, "install_addon", Json{{"installPath", (dir / "nowhere").string()}});
   ASSERT_FALSE(missing);
-  EXPECT_EQ(missing.error(), "mkdir failed: No such file or directory");
+  EXPECT_EQ(missing.error(), "mkdir failed: No such file or directory (" + (dir / "nowhere/Interface").string() + ")");
   EXPECT_FALSE(zw::run_command(ctx, "install_addon", Json::object()));
 
   std::string toc = zwtest::read_file(std::string(ZW_SOURCE_DIR) + "/addon/Zestwick/Zestwick.toc");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/commands.hpp"
 #include "common/json.hpp"
 #include "support/helpers.hpp"
 
@@ -61,6 +62,19 @@ TEST(Cli, ExitCodes) {
     EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
     EXPECT_TRUE(r.err.starts_with(c.err_start)) << r.err;
     EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(Cli, HelpListsEveryCommandAndTheExitCodes) {
+  for (const char* flag : {"--help", "-h"}) {
+    auto r = run_process({cli_path(), flag});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with("usage: zestwick-cli COMMAND [JSON-ARGS]\n")) << r.out;
+    for (std::string_view name : zw::command_names()) {
+      EXPECT_NE(r.out.find("\n  " + std::string(name) + " "), std::string::npos) << name;
+    }
+    EXPECT_NE(r.out.find("\n  watch "), std::string::npos);
+    EXPECT_NE(r.out.find("Exit status: 0 success"), std::string::npos);
   }
 }
 

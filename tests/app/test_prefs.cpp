@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <map>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -85,13 +87,73 @@ TEST_F(PrefsTest, UnusableFileGivesDefaultsAndKeepsBadCopy) {
   }
 }
 
-TEST_F(PrefsTest, FileIsReadOnceAndOutsideChangesAreNotSeen) {
+// Reads come from the cache; a write merges into the file another process
+// replaced meanwhile, and the cache follows.
+TEST_F(PrefsTest, ReadsUseTheCacheWritesMergeIntoAChangedFile) {
   write_file(config(), R"({"paused":true})");
   EXPECT_TRUE(zw::pref_bool("paused", false));
   write_file(config(), R"({"paused":false,"other":1})");
   EXPECT_TRUE(zw::pref_bool("paused", false));
   auto merged = zw::set_prefs(Json::parse(R"({"autoSync":false})"));
+  ASSERT_TRUE(merged) << merged.error();
+  EXPECT_EQ(read_file(config()), R"({"autoSync":false,"other":1,"paused":false})");
+  EXPECT_EQ(zw::prefs_snapshot(), *merged);
+  EXPECT_FALSE(zw::pref_bool("paused", true));
+}
+
+// A changed file that no longer reads as preferences is kept as config.json.bad
+// and the write starts from what this process knew.
+TEST_F(PrefsTest, ChangedFileThatIsNotPreferencesFallsBackToTheCache) {
+  ASSERT_TRUE(zw::set_prefs(Json::parse(R"({"paused":true})")));
+  write_file(config(), "[1,2");
+  auto merged = zw::set_prefs(Json::parse(R"({"autoSync":false})"));
+  ASSERT_TRUE(merged) << merged.error();
   EXPECT_EQ(read_file(config()), R"({"autoSync":false,"paused":true})");
+  EXPECT_EQ(read_file(dir_ / "ZestwickCompanion" / "config.json.bad"), "[1,2");
+}
+
+// The window's situation: it loaded the preferences long ago, then
+// zestwick-cli (another process) stored and removed keys; the window's next
+// write keeps what the other process did.
+TEST_F(PrefsTest, AnotherProcessesKeysSurviveThisProcesssWrite) {
+  ASSERT_TRUE(zw::set_prefs(Json::parse(R"({"lastWriteVerified":true,"paused":false})")));
+  const std::map<std::string, std::optional<std::string>> env = {{"APPDATA", dir_.path().string()}};
+  auto other = zwtest::run_process(
+      {zwtest::cli_path(), "set_prefs",
+       R"({"fields":{"lastUpload":{"at":"2026-12-15T08:00:00+00:00","digest":"d1"},"lastWriteVerified":null,"pendingInbox":true}})"},
+      env);
+  ASSERT_EQ(other.exit_code, 0) << other.err;
+
+  auto merged = zw::set_prefs(Json::parse(R"({"paused":true})"));
+  ASSERT_TRUE(merged) << merged.error();
+  const Json expected = Json::parse(
+      R"({"lastUpload":{"at":"2026-12-15T08:00:00+00:00","digest":"d1"},"paused":true,"pendingInbox":true})");
+  EXPECT_EQ(Json::parse(read_file(config())), expected);
+  EXPECT_EQ(*merged, expected);
+}
+
+// Several processes writing the same file at once: the lock beside it and the
+// merge keep every key each of them stored.
+TEST_F(PrefsTest, ProcessesWritingAtOnceNeverLoseAKey) {
+  constexpr int kProcesses = 6, kRounds = 4;
+  const std::map<std::string, std::optional<std::string>> env = {{"APPDATA", dir_.path().string()}};
+  for (int round = 0; round < kRounds; ++round) {
+    std::vector<std::thread> writers;
+    std::vector<zwtest::ProcessResult> results(kProcesses);
+    for (int p = 0; p < kProcesses; ++p) {
+      writers.emplace_back([&, p] {
+        Json fields = {{"fields", {{"p" + std::to_string(p) + "_" + std::to_string(round), round}}}};
+        results[p] = zwtest::run_process({zwtest::cli_path(), "set_prefs", zw::to_json_text(fields)}, env);
+      });
+    }
+    // This process writes at the same time, from its own older cache.
+    ASSERT_TRUE(zw::set_prefs(Json{{"self_" + std::to_string(round), true}}));
+    for (auto& w : writers) w.join();
+    for (const auto& r : results) ASSERT_EQ(r.exit_code, 0) << r.err;
+  }
+  Json on_disk = Json::parse(read_file(config()));
+  EXPECT_EQ(on_disk.size(), static_cast<std::size_t>((kProcesses + 1) * kRounds)) << on_disk.dump();
+  EXPECT_TRUE(on_disk.contains("p5_3") && on_disk.contains("self_0")) << on_disk.dump();
 }
 
 TEST_F(PrefsTest, FailedWriteKeepsCacheAndFile) {

@@ -2,8 +2,11 @@
 // rotation, revoke and failure injection, so the other tests can trust it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "common/json.hpp"
 #include "support/guild_devserver.hpp"
+#include "support/helpers.hpp"
 #include "sync/auth/pkce.hpp"
 
 using zw::Json;
@@ -94,6 +97,41 @@ TEST(GuildDevServer, RefreshRotatesAndRevokeForgets) {
   EXPECT_EQ(http_call("POST", revoke_url, "{}", {"Authorization: Bearer " + old_access}).status, 401);
   EXPECT_EQ(http_call("POST", revoke_url, "{}", {"Authorization: Bearer " + new_access}).status, 200);
   EXPECT_EQ(guild.control("GET", "state")["sessions"], 0);
+}
+
+// With --state-file a restarted stand-in still knows the sessions it issued
+// (rotated and revoked ones as they were left); a file it cannot read stops it.
+TEST(GuildDevServer, StateFileKeepsSessionsAcrossRestarts) {
+  zwtest::TempDir dir;
+  const std::string state_file = (dir / "state.json").string();
+  Json kept, revoked;
+  {
+    zwtest::GuildDevServer guild({"--state-file", state_file, "--user-id", "77"});
+    Json login = guild.control("POST", "session");
+    auto first = http_call("POST", guild.url() + "/api/auth/companion/refresh",
+                           Json{{"refresh_token", login["refreshToken"]}}.dump());
+    ASSERT_EQ(first.status, 200) << first.body;
+    kept = Json::parse(first.body);
+    revoked = guild.control("POST", "session");
+    std::string access = revoked["accessToken"];
+    ASSERT_EQ(http_call("POST", guild.url() + "/api/auth/companion/revoke", "{}", {"Authorization: Bearer " + access})
+                  .status,
+              200);
+  }
+  EXPECT_EQ(::access(state_file.c_str(), F_OK), 0);
+  zwtest::GuildDevServer restarted({"--state-file", state_file});
+  EXPECT_EQ(restarted.control("GET", "state")["sessions"], 1);
+  auto refresh_url = restarted.url() + "/api/auth/companion/refresh";
+  EXPECT_EQ(http_call("POST", refresh_url, Json{{"refresh_token", revoked["refreshToken"]}}.dump()).status, 401);
+  auto again = http_call("POST", refresh_url, Json{{"refresh_token", kept["refreshToken"]}}.dump());
+  EXPECT_EQ(again.status, 200) << again.body;
+
+  zwtest::write_file(dir / "junk.json", "not json");
+  auto refused = zwtest::run_process({std::string(ZW_BUILD_DIR) + "/tools/guild-devserver/guild-devserver",
+                                      "--state-file", (dir / "junk.json").string()});
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.err, "guild-devserver: state file " + (dir / "junk.json").string() +
+                             " is not a stand-in state file\n");
 }
 
 TEST(GuildDevServer, FailureInjection) {

@@ -3,6 +3,11 @@
 // revoke, against the guild stand-in and small fakes.
 #include <gtest/gtest.h>
 
+#include <future>
+#include <optional>
+
+#include <sys/stat.h>
+
 #include "app/commands.hpp"
 #include "common/percent_encoding.hpp"
 #include "pairing_support.hpp"
@@ -139,6 +144,89 @@ TEST(Pair, FailuresLeaveTheStateAsItWas) {
   }
   EXPECT_EQ(state.tokens(), zwtest::sample_tokens());
   EXPECT_EQ(guild.control("GET", "state")["sessions"], 0);
+}
+
+// A browser that cannot show the page: the address goes to the receiver with
+// the reason, the wait for the callback goes on, and the address still works.
+// The exchange is made to fail so the keyring is never written here.
+TEST(Pair, ABrowserThatFailsHandsTheAddressOnAndTheWaitGoesOn) {
+  zwtest::GuildDevServer guild({"--auto-redirect"});
+  zwtest::EnvScope base("ZESTWICK_BASE_URL", guild.url());
+  guild.control("POST", "failure", {{"status", 400}, {"body", "stop here"}, {"path", "/api/auth/companion/token"}});
+  zwtest::TempDir dir;
+  auto script = [&](const std::string& name, const std::string& body) {
+    zwtest::write_file(dir / name, "#!/bin/sh\n" + body + "\n");
+    ::chmod((dir / name).c_str(), 0755);
+    return (dir / name).string();
+  };
+  const std::string no_handler = script("no-handler", "echo 'xdg-open: no method available' >&2; exit 3");
+  const std::string crashing = script("crashing", "kill -9 $$");
+  zwtest::TempDir empty;
+  const std::string none = empty.path().string();
+  struct Case {
+    std::optional<std::string> browser;
+    std::string reason;  // the whole reason, or its start when it ends with ": "
+  } cases[] = {
+      {"/nonexistent/browser", "could not open the browser: /nonexistent/browser: "},
+      {no_handler, "could not open the browser: " + no_handler + " exited with status 3"},
+      {crashing, "could not open the browser: " + crashing + " was ended by signal 9"},
+      // Without $BROWSER the desktop's handler is asked; here there is none.
+      {std::nullopt, "could not open the browser: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.browser.value_or("(the desktop's handler)"));
+    zwtest::EnvScope browser("BROWSER", c.browser);
+    zwtest::EnvScope data_dirs("XDG_DATA_DIRS", none), data_home("XDG_DATA_HOME", none),
+        config_dirs("XDG_CONFIG_DIRS", none), config_home("XDG_CONFIG_HOME", none);
+    zw::CompanionState state(zwtest::sample_tokens());
+    std::promise<Json> notice;
+    auto paired = std::async(std::launch::async, [&] {
+      return zw::pair(state, [&](const Json& n) { notice.set_value(n); });
+    });
+    const Json told = notice.get_future().get();
+    const std::string reason = told["reason"];
+    if (c.reason.ends_with(": ")) {
+      EXPECT_TRUE(reason.starts_with(c.reason) && reason.size() > c.reason.size()) << reason;
+    } else {
+      EXPECT_EQ(reason, c.reason);
+    }
+    const std::string url = told["url"];
+    EXPECT_TRUE(url.starts_with(guild.url() + "/api/auth/companion/start?redirect_uri=")) << url;
+
+    auto opened = zwtest::run_process({zwtest::test_browser_path(), url});
+    EXPECT_EQ(opened.exit_code, 0) << opened.err;
+    auto result = paired.get();
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), "token exchange failed (400 Bad Request): stop here");
+    EXPECT_EQ(state.tokens(), zwtest::sample_tokens());
+  }
+}
+
+// zestwick-cli pair prints the address for the player when the browser fails.
+TEST(Pair, CommandLinePrintsTheAddress) {
+  zwtest::GuildDevServer guild({"--auto-redirect"});
+  guild.control("POST", "failure", {{"status", 400}, {"body", "stop here"}, {"path", "/api/auth/companion/token"}});
+  zwtest::TempDir dir;
+  zwtest::RunningProcess pair({zwtest::cli_path(), "pair"}, {{"APPDATA", dir.path().string()},
+                                                             {"ZESTWICK_BASE_URL", guild.url()},
+                                                             {"BROWSER", "/nonexistent/browser"}});
+  std::vector<std::string> lines;
+  while (auto line = pair.next_error_line()) {
+    lines.push_back(*line);
+    if (line->starts_with(guild.url())) break;
+  }
+  ASSERT_EQ(lines.size(), 4u) << testing::PrintToString(lines);
+  EXPECT_TRUE(lines[0].starts_with("event sign-in-url {\"reason\":\"could not open the browser: /nonexistent/browser: "))
+      << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("could not open the browser: /nonexistent/browser: ")) << lines[1];
+  EXPECT_EQ(lines[2], "Open this address in a browser to sign in:");
+  EXPECT_NE(lines[0].find("\"url\":\"" + lines[3] + "\""), std::string::npos);
+
+  EXPECT_EQ(zwtest::run_process({zwtest::test_browser_path(), lines[3]}).exit_code, 0);
+  auto done = pair.wait();
+  EXPECT_EQ(done.exit_code, 1);
+  EXPECT_EQ(done.err, "token exchange failed (400 Bad Request): stop here\n");
+  EXPECT_EQ(done.out, "");
 }
 
 TEST(Commands, PairingCommandsAndTheirKinds) {

@@ -68,6 +68,29 @@ std::string as_unprivileged_user(const std::function<std::string()>& check);
 std::vector<std::string> in_child_processes(const std::vector<std::function<std::string()>>& checks,
                                             std::chrono::seconds limit);
 
+// A process that runs beside the test: its standard error is read line by
+// line while it runs (standard output is kept for the end). Killed when
+// destroyed if it still runs.
+class RunningProcess {
+ public:
+  RunningProcess(const std::vector<std::string>& argv, const std::map<std::string, std::optional<std::string>>& env = {});
+  ~RunningProcess();
+  RunningProcess(const RunningProcess&) = delete;
+  RunningProcess& operator=(const RunningProcess&) = delete;
+
+  // The next line it writes on standard error (without the line feed), or none
+  // when it closed standard error first.
+  std::optional<std::string> next_error_line();
+  // Waits for its end: its exit code, standard output and the rest of standard error.
+  ProcessResult wait();
+
+ private:
+  int pid_ = -1;
+  int out_ = -1;
+  int err_ = -1;
+  std::string err_buffer_;
+};
+
 // The zestwick-cli program of this build.
 std::string cli_path();
 

@@ -1,7 +1,13 @@
 #include "dev_state.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <sodium.h>
 
@@ -33,7 +39,68 @@ void fill_tokens(Session& s, const Settings& settings) {
   s.refresh_expires = now + settings.refresh_ttl;
 }
 
+Json user_json(const DemoUser& u) {
+  return Json{{"id", u.id}, {"member", u.member}, {"name", u.name}, {"officer", u.officer}};
+}
+
+Json session_json(const Session& s) {
+  return Json{{"accessExpires", zw::format_rfc3339(s.access_expires)}, {"accessToken", s.access_token},
+              {"refreshExpires", zw::format_rfc3339(s.refresh_expires)}, {"refreshToken", s.refresh_token},
+              {"user", user_json(s.user)}};
+}
+
+std::optional<Session> session_from(const Json& j) {
+  if (!j.is_object() || !j.contains("user") || !j["user"].is_object()) return std::nullopt;
+  const Json& u = j["user"];
+  Session s;
+  s.user.id = u.value("id", std::string());
+  s.user.name = u.value("name", std::string());
+  s.user.member = u.value("member", false);
+  s.user.officer = u.value("officer", false);
+  s.access_token = j.value("accessToken", std::string());
+  s.refresh_token = j.value("refreshToken", std::string());
+  auto access = zw::parse_rfc3339(j.value("accessExpires", std::string()));
+  auto refresh = zw::parse_rfc3339(j.value("refreshExpires", std::string()));
+  if (s.user.id.empty() || s.access_token.empty() || s.refresh_token.empty() || !access || !refresh) return std::nullopt;
+  s.access_expires = *access;
+  s.refresh_expires = *refresh;
+  return s;
+}
+
 }  // namespace
+
+std::optional<std::string> DevState::keep_sessions_in(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  std::ifstream in(path, std::ios::binary);
+  if (in) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto parsed = zw::parse_json(text.str());
+    if (!parsed || !parsed->is_object() || !(*parsed)["sessions"].is_array()) {
+      return "state file " + path + " is not a stand-in state file";
+    }
+    for (const Json& entry : (*parsed)["sessions"]) {
+      if (auto s = session_from(entry)) sessions_.push_back(std::move(*s));
+    }
+  }
+  state_file_ = path;
+  save_sessions();
+  return std::nullopt;
+}
+
+void DevState::save_sessions() const {
+  if (state_file_.empty()) return;
+  Json sessions = Json::array();
+  for (const Session& s : sessions_) sessions.push_back(session_json(s));
+  const std::string text = zw::to_json_text(Json{{"sessions", sessions}}) + "\n";
+  // Written beside and renamed; only the owner may read the tokens.
+  const std::string temp = state_file_ + ".tmp";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  bool whole = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  whole = ::close(fd) == 0 && whole;
+  if (whole) std::rename(temp.c_str(), state_file_.c_str());
+}
 
 std::string random_text(std::size_t bytes) {
   if (sodium_init() < 0) std::abort();
@@ -81,6 +148,7 @@ Json DevState::open_session(const DemoUser& user) {
   s.user = user;
   fill_tokens(s, settings_);
   sessions_.push_back(s);
+  save_sessions();
   Json answer = token_members(s);
   answer["user"] = Json{{"id", user.id}, {"member", user.member}, {"officer", user.officer}};
   return answer;
@@ -93,6 +161,7 @@ std::optional<Json> DevState::rotate(const std::string& refresh_token) {
   if (it == sessions_.end() || it->refresh_expires < zw::now_utc()) return std::nullopt;
   // The old pair stops working: a refresh token is good for one refresh.
   fill_tokens(*it, settings_);
+  save_sessions();
   return token_members(*it);
 }
 
@@ -102,6 +171,7 @@ bool DevState::revoke(const std::string& access_token) {
                          [&](const Session& s) { return s.access_token == access_token; });
   if (it == sessions_.end()) return false;
   sessions_.erase(it);
+  save_sessions();
   return true;
 }
 

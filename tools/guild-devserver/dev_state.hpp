@@ -71,6 +71,12 @@ class DevState {
  public:
   explicit DevState(Settings settings) : settings_(std::move(settings)) {}
 
+  // Keeps the signed-in sessions in the file at `path` from now on, so a
+  // restarted stand-in still knows the tokens it issued: reads the sessions
+  // the file holds (a missing file holds none) and rewrites it after every
+  // change. Answers the failure text, or none.
+  std::optional<std::string> keep_sessions_in(const std::string& path);
+
   Settings settings() const;
   void set_settings(Settings settings);
 
@@ -114,6 +120,9 @@ class DevState {
   std::vector<Session> sessions_;
   std::optional<Failure> failure_;
   std::vector<LoggedRequest> log_;
+  std::string state_file_;  // empty: sessions live in memory only
+
+  void save_sessions() const;  // with mutex_ held
 };
 
 // base64url without padding of `bytes` random bytes.

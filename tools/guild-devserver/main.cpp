@@ -3,7 +3,7 @@
 //   guild-devserver [--port N] [--port-file PATH] [--access-ttl SECONDS]
 //                   [--refresh-ttl SECONDS] [--user-id ID] [--user-name NAME]
 //                   [--not-member] [--officer] [--auto-redirect]
-//                   [--fail-status N] [--fail-body TEXT] [--fail-delay-ms N] [--fail-path PREFIX]
+//                   [--state-file PATH] [--fail-status N] [--fail-body TEXT] [--fail-delay-ms N] [--fail-path PREFIX]
 //                   [--release-file PATH] [--release-version V] [--release-notes TEXT]
 //                   [--release-key-file PATH]
 //
@@ -33,6 +33,7 @@ constexpr const char* kUsage =
     "  --not-member           the demo user is not a guild member\n"
     "  --officer              the demo member is an officer\n"
     "  --auto-redirect        the sign-in page redirects to the companion at once\n"
+    "  --state-file PATH      keep the signed-in sessions in PATH across restarts\n"
     "  --fail-status N        answer every /api request with status N ...\n"
     "  --fail-body TEXT       ... and this body\n"
     "  --fail-delay-ms N      wait N ms before answering each /api request\n"
@@ -51,6 +52,7 @@ bool parse_int(const std::string& text, long long& out) {
 struct Options {
   int port = 0;
   std::string port_file;
+  std::string state_file;
   devserver::Settings settings;
   devserver::Failure failure;
   devserver::ReleaseOptions release;
@@ -72,6 +74,7 @@ bool parse_options(int argc, char** argv, Options& o) {
     if (flag == "--port" && number(n) && n >= 0 && n <= 65535) {
       o.port = static_cast<int>(n);
     } else if (flag == "--port-file" && value(o.port_file)) {
+    } else if (flag == "--state-file" && value(o.state_file)) {
     } else if (flag == "--access-ttl" && number(n)) {
       o.settings.access_ttl = std::chrono::seconds(n);
     } else if (flag == "--refresh-ttl" && number(n)) {
@@ -117,6 +120,12 @@ int main(int argc, char** argv) {
 
   devserver::DevState state(options.settings);
   if (options.failure.status != 0 || options.failure.delay_ms > 0) state.set_failure(options.failure);
+  if (!options.state_file.empty()) {
+    if (auto failed = state.keep_sessions_in(options.state_file)) {
+      std::cerr << "guild-devserver: " << *failed << '\n';
+      return 1;
+    }
+  }
 
   httplib::Server server;
   server.new_task_queue = [] { return new httplib::ThreadPool(32); };

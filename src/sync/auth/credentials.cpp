@@ -2,6 +2,7 @@
 
 #include "platform/credential_store.hpp"
 #include "sync/auth/stored_tokens.hpp"
+#include "sync/state.hpp"
 
 namespace zw {
 namespace {
@@ -11,10 +12,24 @@ constexpr std::string_view kLabel = "Zestwick Companion sign-in";
 
 }  // namespace
 
-std::optional<Tokens> load_tokens() {
+Result<std::optional<Tokens>> read_stored_tokens() {
   auto secret = platform::read_credential(kEntry);
-  if (!secret || !*secret) return std::nullopt;
+  if (!secret) return fail("credential store unavailable: " + secret.error().description);
+  if (!*secret) return std::optional<Tokens>();
   return parse_stored_form(**secret);
+}
+
+std::optional<Tokens> load_tokens() { return read_stored_tokens().value_or(std::nullopt); }
+
+void load_stored_sign_in(CompanionState& state) {
+  auto stored = read_stored_tokens();
+  if (stored) {
+    state.set_tokens(std::move(*stored));
+    state.set_credential_store_failure(std::nullopt);
+  } else {
+    state.set_tokens(std::nullopt);
+    state.set_credential_store_failure(stored.error());
+  }
 }
 
 Status save_tokens(const Tokens& tokens) {

@@ -9,9 +9,19 @@
 
 namespace zw {
 
-// The stored record; none when the entry is missing, the store cannot be
-// reached, or the secret is not a complete stored form. Never fails.
+class CompanionState;
+
+// The stored record; none when the entry is missing or the secret is not a
+// complete stored form. Fails with "credential store unavailable: " + the
+// store's description when the store cannot be reached or read.
+Result<std::optional<Tokens>> read_stored_tokens();
+
+// The same, with an unreachable store read as no record. Never fails.
 std::optional<Tokens> load_tokens();
+
+// Fills `state` from the store at start: the record, or signed out with the
+// reason kept when the store could not be read (see CompanionState).
+void load_stored_sign_in(CompanionState& state);
 
 // Fails with "credential store unavailable: " or "could not save credentials: "
 // followed by the store's description.

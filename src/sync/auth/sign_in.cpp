@@ -1,6 +1,8 @@
 #include "sync/auth/sign_in.hpp"
 
 #include <exception>
+#include <memory>
+#include <mutex>
 
 #include "common/deployment.hpp"
 #include "common/percent_encoding.hpp"
@@ -26,6 +28,29 @@ Result<std::string> wait_in_task(LoopbackListener listener, const std::string& s
   }
 }
 
+// Hands the sign-in address on while the sign-in still waits, and never after:
+// the browser may end long after sign-in is over.
+class UrlNotice {
+ public:
+  UrlNotice(SignInUrlNotice receiver, std::string url) : receiver_(std::move(receiver)), url_(std::move(url)) {}
+
+  void browser_failed(const std::string& description) {
+    std::lock_guard lock(mutex_);
+    if (!receiver_) return;
+    receiver_(Json{{"reason", "could not open the browser: " + description}, {"url", url_}});
+  }
+
+  void close() {
+    std::lock_guard lock(mutex_);
+    receiver_ = nullptr;
+  }
+
+ private:
+  std::mutex mutex_;
+  SignInUrlNotice receiver_;
+  const std::string url_;
+};
+
 }  // namespace
 
 std::string sign_in_url(std::string_view base_url, std::string_view redirect, std::string_view state,
@@ -36,7 +61,7 @@ std::string sign_in_url(std::string_view base_url, std::string_view redirect, st
          "&code_challenge_method=S256";
 }
 
-Result<Json> pair(CompanionState& state) {
+Result<Json> pair(CompanionState& state, SignInUrlNotice on_browser_failure) {
   const std::string verifier = random_token(32);
   const std::string challenge = pkce_challenge(verifier);
   const std::string expected_state = random_token(16);
@@ -49,23 +74,34 @@ Result<Json> pair(CompanionState& state) {
   if (!port) return fail(port.error());
   const std::string redirect = "http://127.0.0.1:" + std::to_string(*port) + "/callback";
 
-  if (auto opened = platform::open_in_browser(sign_in_url(settings->base_url, redirect, expected_state, challenge));
-      !opened) {
-    return fail("could not open the browser: " + opened.error());
+  const std::string url = sign_in_url(settings->base_url, redirect, expected_state, challenge);
+  const bool can_tell = static_cast<bool>(on_browser_failure);
+  auto notice = std::make_shared<UrlNotice>(std::move(on_browser_failure), url);
+  platform::BrowserFailed browser_failed;
+  if (can_tell) browser_failed = [notice](const std::string& description) { notice->browser_failed(description); };
+  if (auto opened = platform::open_in_browser(url, browser_failed); !opened) {
+    if (!can_tell) return fail("could not open the browser: " + opened.error());
+    notice->browser_failed(opened.error());
   }
   auto code = wait_in_task(std::move(*listener), expected_state);
+  notice->close();
   if (!code) return fail(code.error());
 
   auto tokens = exchange_code(*code, verifier, redirect);
   if (!tokens) return fail(tokens.error());
   if (auto saved = save_tokens(*tokens); !saved) return fail(saved.error());
   state.set_tokens(*tokens);
+  state.set_credential_store_failure(std::nullopt);
   return Json{{"user", user_json(*tokens)}};
 }
 
 Json pair_status(const CompanionState& state) {
   auto tokens = state.tokens();
-  if (!tokens) return Json{{"paired", false}, {"user", nullptr}};
+  if (!tokens) {
+    Json answer{{"paired", false}, {"user", nullptr}};
+    if (auto failure = state.credential_store_failure()) answer["credentialStoreError"] = *failure;
+    return answer;
+  }
   return Json{{"paired", true}, {"user", user_json(*tokens)}, {"pairedAt", tokens->paired_at}};
 }
 

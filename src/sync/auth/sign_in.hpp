@@ -1,6 +1,7 @@
 #pragma once
 // Signing in through the browser and out again, and who is signed in: the
 // commands pair, pair_status and logout.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,12 +22,23 @@ std::string sign_in_url(std::string_view base_url, std::string_view redirect, st
 // failure, or the login response's missing member.
 Result<Tokens> exchange_code(const std::string& code, const std::string& verifier, const std::string& redirect);
 
+// Told the sign-in page's address when the browser could not show it:
+// {"reason":"could not open the browser: ...","url":"<sign-in URL>"}. May be
+// called from another thread, never after pair has returned.
+using SignInUrlNotice = std::function<void(const Json& notice)>;
+
 // Signs in: opens the sign-in page in the browser, waits for the loopback
 // callback, exchanges the code, saves the record and puts it into `state`.
-// Answers {"user":{"id","member","officer"}}.
-Result<Json> pair(CompanionState& state);
+// Answers {"user":{"id","member","officer"}}. When the browser cannot be
+// started, or its program ends with a failure, the address goes to
+// `on_browser_failure` and the wait for the callback goes on, so the player
+// can open it by hand; without a receiver a browser that cannot be started
+// ends sign-in with "could not open the browser: " + the description.
+Result<Json> pair(CompanionState& state, SignInUrlNotice on_browser_failure = {});
 
-// {"paired":true,"pairedAt":...,"user":{...}} or {"paired":false,"user":null}.
+// {"paired":true,"pairedAt":...,"user":{...}} or {"paired":false,"user":null};
+// signed out because the store could not be read, the answer also carries
+// "credentialStoreError": "credential store unavailable: ...".
 Json pair_status(const CompanionState& state);
 
 // Empties the slot, revokes the record's tokens (outcome ignored) and deletes
