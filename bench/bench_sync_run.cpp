@@ -168,7 +168,7 @@ const std::string& payload_text() {
 const std::vector<Json>& inbox() {
   static const std::vector<Json> items = [] {
     auto fetched = zw::fetch_lists(machine().tokens()).value();
-    return zw::build_inbox(fetched.items, collected().acks);
+    return zw::build_inbox(fetched.items, collected().acks).items;
   }();
   return items;
 }

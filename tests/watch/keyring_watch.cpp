@@ -164,7 +164,7 @@ TEST_F(WatchTest, SignedInItSyncsAtTheFirstTickAndStopsOnSigterm) {
   EXPECT_EQ(log.find('\n'), log.size() - 1) << log;
   auto logged_at = zw::parse_rfc3339(log.substr(0, log.size() - message.size()));
   ASSERT_TRUE(logged_at) << log;
-  EXPECT_GE(*logged_at - started, 5s);  // the first tick follows a 5-second sleep
+  EXPECT_TRUE(*logged_at - started >= 5s);  // the first tick follows a 5-second sleep
 
   int uploads = 0;
   for (const auto& r : guild_.control("GET", "requests")) {
