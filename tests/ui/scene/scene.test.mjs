@@ -3,36 +3,22 @@
 import assert from "node:assert/strict";
 import { mkdir } from "node:fs/promises";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { after, afterEach, before, test } from "node:test";
 
-import { launch, openPage } from "../page_harness.mjs";
+import { pagesForEachTest } from "../support/page.mjs";
 
 const shots = process.env.ZW_SHOT_DIR ?? path.resolve("shots");
 
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-});
-
-const program = {
-  app_version: () => "0.18.2",
-  get_status: () => ({ addonVersion: "1.4.0", installs: [] }),
-  pair_status: () => ({ paired: false }),
-  set_update_available: () => null,
-  update_check: () => null,
-};
+const start = pagesForEachTest({ before, after, afterEach });
 
 const sceneMarkup = (page) => page.locator("#scene").evaluate((scene) => scene.innerHTML);
 
 test("two starts draw byte-identical markup, layers in order", async () => {
   const markups = [];
-  for (let start = 0; start < 2; start++) {
-    const h = await openPage(browser, program);
+  for (let run = 0; run < 2; run++) {
+    const h = await start();
     markups.push(await sceneMarkup(h.page));
-    if (start === 0) {
+    if (run === 0) {
       const layers = await h.page.locator("#scene > *").evaluateAll((all) => all.map((e) => e.getAttribute("class")));
       assert.deepEqual(layers, [
         "scene-sky",
@@ -54,14 +40,13 @@ test("two starts draw byte-identical markup, layers in order", async () => {
         assert.equal(await svg.getAttribute("focusable"), "false");
       }
     }
-    await h.close();
   }
   assert.ok(markups[0].length > 10000);
   assert.equal(markups[0], markups[1]);
 });
 
 test("the generator and the ridges are the seeded ones", async () => {
-  const h = await openPage(browser, program);
+  const h = await start();
   const figures = await h.page.evaluate(async () => {
     const { seededRandom, ridge } = await import("./scene.js");
     const r = seededRandom(1);
@@ -71,15 +56,14 @@ test("the generator and the ridges are the seeded ones", async () => {
   assert.equal(figures.first[0], 0.6270739405881613);
   assert.equal(figures.again, figures.first[0]);
   assert.equal(figures.points, 65);
-  await h.close();
 });
 
 test("a narrow window crops from the left and keeps the city at the bottom right", async () => {
   await mkdir(shots, { recursive: true });
   const placements = [];
   for (const width of [760, 560]) {
-    const h = await openPage(browser, program, { width, height: 600 });
-    await h.page.emulateMedia({ reducedMotion: "reduce" });
+    const h = await start({ viewport: { width, height: 600 }, reducedMotion: "reduce" });
+    await h.ready();
     const hero = h.page.locator(".hero");
     await hero.screenshot({ path: path.join(shots, `header-${width}.png`), animations: "disabled" });
     placements.push(
@@ -89,7 +73,6 @@ test("a narrow window crops from the left and keeps the city at the bottom right
         return { right: header.right - city.right, bottom: header.bottom - city.bottom, width: city.width };
       }),
     );
-    await h.close();
   }
   const [wide, narrow] = placements;
   assert.ok(Math.abs(wide.right - narrow.right) < 1, JSON.stringify(placements));
