@@ -2,12 +2,14 @@
 // the bottom right however narrow the window.
 import assert from "node:assert/strict";
 import { mkdir } from "node:fs/promises";
+import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, afterEach, before, test } from "node:test";
 
 import { pagesForEachTest } from "../support/page.mjs";
 
-const shots = process.env.ZW_SHOT_DIR ?? path.resolve("shots");
+// Screenshots for a person to look at: under CTest in the build folder.
+const shots = process.env.ZW_SHOT_DIR ?? path.join(tmpdir(), "zestwick-page-shots");
 
 const start = pagesForEachTest({ before, after, afterEach });
 
@@ -61,11 +63,15 @@ test("the generator and the ridges are the seeded ones", async () => {
 test("a narrow window crops from the left and keeps the city at the bottom right", async () => {
   await mkdir(shots, { recursive: true });
   const placements = [];
-  for (const width of [760, 560]) {
-    const h = await start({ viewport: { width, height: 600 }, reducedMotion: "reduce" });
+  // With an update offered, so the shots show the version line and the banner under the header.
+  const update = { version: "0.19.0", currentVersion: "0.18.2", body: "Faster sync." };
+  for (const [width, height] of [[760, 800], [560, 600]]) {
+    const h = await start({ viewport: { width, height }, reducedMotion: "reduce", answers: { update_check: { value: update } } });
     await h.ready();
+    await h.page.locator("#update-banner").waitFor();
     const hero = h.page.locator(".hero");
     await hero.screenshot({ path: path.join(shots, `header-${width}.png`), animations: "disabled" });
+    await h.page.screenshot({ path: path.join(shots, `page-${width}x${height}.png`), animations: "disabled" });
     placements.push(
       await h.page.evaluate(() => {
         const header = document.querySelector(".hero").getBoundingClientRect();
