@@ -100,6 +100,16 @@ class Companion {
   }
 
   std::string output() const { return zwtest::read_file(log_); }
+  // The controls the page reported focused, oldest first (its focus trace).
+  std::vector<std::string> focused() const {
+    static const std::string mark = "page: focus: ";
+    std::vector<std::string> out;
+    std::istringstream in(output());
+    for (std::string l; std::getline(in, l);) {
+      if (auto at = l.find(mark); at != std::string::npos) out.push_back(l.substr(at + mark.size()));
+    }
+    return out;
+  }
   // How often the trace holds exactly this line.
   int trace_count(const std::string& line) const {
     std::istringstream in(output());
@@ -206,25 +216,6 @@ class XDisplay {
     }
     XDestroyImage(image);
     return out;
-  }
-
-  // The centre of the first block of width x height pixels all of colour
-  // `rgb` in the window (a solid button, not the strokes of text).
-  std::optional<std::pair<int, int>> find_block(Window w, int window_width, int window_height, unsigned long rgb,
-                                                int width, int height) {
-    auto all = pixels(w, 0, 0, window_width, window_height);
-    if (all.empty()) return std::nullopt;
-    auto at = [&](int x, int y) { return all[static_cast<std::size_t>(y) * window_width + x] == rgb; };
-    for (int y = 0; y + height <= window_height; y += 2) {
-      for (int x = 0; x + width <= window_width; x += 2) {
-        bool solid = true;
-        for (int j = 0; j < height && solid; j += 2) {
-          for (int i = 0; i < width && solid; i += 2) solid = at(x + i, y + j);
-        }
-        if (solid) return std::make_pair(x + width / 2, y + height / 2);
-      }
-    }
-    return std::nullopt;
   }
 
  private:
@@ -606,16 +597,20 @@ TEST_F(CompanionProgram, UpdatesItselfToTheSignedNewerBuildAndRestartsIntoIt) {
     return now.size() == 5 && now[3] == offered;
   })) << app.output();
 
-  // The banner's "Install update" button: the one solid block of the accent colour.
-  std::optional<std::pair<int, int>> button;
-  bool found = eventually([&] {
-    return (button = x.find_block(window.id, window.width, window.height, 0xFF9E1A, 24, 10)).has_value();
-  }, 60s);
-  if (!found) zwtest::run_process({"import", "-window", "root", (fs::path(ZW_BUILD_DIR) / "shell-update.png").string()});
-  ASSERT_TRUE(found) << app.output();
-  auto clicked = zwtest::run_process({"xdotool", "mousemove", "--window", std::to_string(window.id),
-                                      std::to_string(button->first), std::to_string(button->second), "click", "1"});
-  ASSERT_EQ(clicked.exit_code, 0) << clicked.err;
+  // Press the banner's "Install update" as a keyboard user would: Tab until
+  // the page reports that button focused, then Return.
+  ASSERT_EQ(zwtest::run_process({"xdotool", "windowfocus", "--sync", std::to_string(window.id)}).exit_code, 0);
+  auto last_focused = [&] {
+    auto all = app.focused();
+    return all.empty() ? std::string() : all.back();
+  };
+  for (int i = 0; i < 40 && last_focused() != "update-install"; ++i) {
+    std::size_t seen = app.focused().size();
+    ASSERT_EQ(zwtest::run_process({"xdotool", "key", "Tab"}).exit_code, 0);
+    eventually([&] { return app.focused().size() > seen; }, 3s);
+  }
+  ASSERT_EQ(last_focused(), "update-install") << app.output();
+  ASSERT_EQ(zwtest::run_process({"xdotool", "key", "Return"}).exit_code, 0);
 
   // The program restarts into the newer build: the same process now runs the new file.
   ASSERT_TRUE(eventually([&] { return app.trace_count("command update_install ok") == 1; }, 60s)) << app.output();

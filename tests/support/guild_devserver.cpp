@@ -78,10 +78,12 @@ GuildDevServer::GuildDevServer(const std::vector<std::string>& flags) {
     ::_exit(127);
   }
   ::close(out[1]);
-  // The first line on its standard output is the base URL.
+  // The first line on its standard output is the base URL. A stand-in that
+  // fails closes its output at once; one that signs a large release first may
+  // take a while on a busy machine, so only a hung one meets this bound.
   std::string line;
   pollfd pfd{out[0], POLLIN, 0};
-  while (line.find('\n') == std::string::npos && ::poll(&pfd, 1, 10'000) > 0) {
+  while (line.find('\n') == std::string::npos && ::poll(&pfd, 1, 90'000) > 0) {
     char buf[256];
     ssize_t n = ::read(out[0], buf, sizeof buf);
     if (n <= 0) break;

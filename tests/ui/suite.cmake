@@ -15,7 +15,8 @@ foreach(test_file IN LISTS page_tests)
   add_test(NAME ui_${area}_${name}
            COMMAND "${ZW_NODE}" --test --test-reporter=spec "${test_file}"
            WORKING_DIRECTORY "${CMAKE_CURRENT_LIST_DIR}")
-  set_tests_properties(ui_${area}_${name} PROPERTIES LABELS page TIMEOUT 900)
+  set_tests_properties(ui_${area}_${name} PROPERTIES LABELS page TIMEOUT 900
+                       ENVIRONMENT "ZW_SHOT_DIR=${PROJECT_BINARY_DIR}/page-shots")
 endforeach()
 
 # The page of the real program, end to end, on the shared display.

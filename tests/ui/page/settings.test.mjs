@@ -52,7 +52,9 @@ describe("start-up failures", () => {
     it(`${failing} failing stops the sequence`, async () => {
       const page = await start({ answers: { [failing]: { error: "it broke" } } });
       await page.ready();
-      assert.deepEqual(await page.callNames(), calls);
+      // The version line reads the program's version beside the sequence.
+      const sequence = (await page.callNames()).filter((name) => name !== "app_version");
+      assert.deepEqual(sequence, calls);
       assert.ok((await page.log()).includes("startup error: it broke"));
       assert.deepEqual(await page.toasts(), ["Something went wrong at startup: it broke"]);
       assert.equal(await page.page.isDisabled("#refresh"), false, "busy is cleared");

@@ -2,37 +2,25 @@
 // the bottom right however narrow the window.
 import assert from "node:assert/strict";
 import { mkdir } from "node:fs/promises";
+import { tmpdir } from "node:os";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { after, afterEach, before, test } from "node:test";
 
-import { launch, openPage } from "../page_harness.mjs";
+import { pagesForEachTest } from "../support/page.mjs";
 
-const shots = process.env.ZW_SHOT_DIR ?? path.resolve("shots");
+// Screenshots for a person to look at: under CTest in the build folder.
+const shots = process.env.ZW_SHOT_DIR ?? path.join(tmpdir(), "zestwick-page-shots");
 
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-});
-
-const program = {
-  app_version: () => "0.18.2",
-  get_status: () => ({ addonVersion: "1.4.0", installs: [] }),
-  pair_status: () => ({ paired: false }),
-  set_update_available: () => null,
-  update_check: () => null,
-};
+const start = pagesForEachTest({ before, after, afterEach });
 
 const sceneMarkup = (page) => page.locator("#scene").evaluate((scene) => scene.innerHTML);
 
 test("two starts draw byte-identical markup, layers in order", async () => {
   const markups = [];
-  for (let start = 0; start < 2; start++) {
-    const h = await openPage(browser, program);
+  for (let run = 0; run < 2; run++) {
+    const h = await start();
     markups.push(await sceneMarkup(h.page));
-    if (start === 0) {
+    if (run === 0) {
       const layers = await h.page.locator("#scene > *").evaluateAll((all) => all.map((e) => e.getAttribute("class")));
       assert.deepEqual(layers, [
         "scene-sky",
@@ -54,14 +42,13 @@ test("two starts draw byte-identical markup, layers in order", async () => {
         assert.equal(await svg.getAttribute("focusable"), "false");
       }
     }
-    await h.close();
   }
   assert.ok(markups[0].length > 10000);
   assert.equal(markups[0], markups[1]);
 });
 
 test("the generator and the ridges are the seeded ones", async () => {
-  const h = await openPage(browser, program);
+  const h = await start();
   const figures = await h.page.evaluate(async () => {
     const { seededRandom, ridge } = await import("./scene.js");
     const r = seededRandom(1);
@@ -71,17 +58,20 @@ test("the generator and the ridges are the seeded ones", async () => {
   assert.equal(figures.first[0], 0.6270739405881613);
   assert.equal(figures.again, figures.first[0]);
   assert.equal(figures.points, 65);
-  await h.close();
 });
 
 test("a narrow window crops from the left and keeps the city at the bottom right", async () => {
   await mkdir(shots, { recursive: true });
   const placements = [];
-  for (const width of [760, 560]) {
-    const h = await openPage(browser, program, { width, height: 600 });
-    await h.page.emulateMedia({ reducedMotion: "reduce" });
+  // With an update offered, so the shots show the version line and the banner under the header.
+  const update = { version: "0.19.0", currentVersion: "0.18.2", body: "Faster sync." };
+  for (const [width, height] of [[760, 800], [560, 600]]) {
+    const h = await start({ viewport: { width, height }, reducedMotion: "reduce", answers: { update_check: { value: update } } });
+    await h.ready();
+    await h.page.locator("#update-banner").waitFor();
     const hero = h.page.locator(".hero");
     await hero.screenshot({ path: path.join(shots, `header-${width}.png`), animations: "disabled" });
+    await h.page.screenshot({ path: path.join(shots, `page-${width}x${height}.png`), animations: "disabled" });
     placements.push(
       await h.page.evaluate(() => {
         const header = document.querySelector(".hero").getBoundingClientRect();
@@ -89,7 +79,6 @@ test("a narrow window crops from the left and keeps the city at the bottom right
         return { right: header.right - city.right, bottom: header.bottom - city.bottom, width: city.width };
       }),
     );
-    await h.close();
   }
   const [wide, narrow] = placements;
   assert.ok(Math.abs(wide.right - narrow.right) < 1, JSON.stringify(placements));

@@ -10,7 +10,8 @@ import { chromium } from "playwright-core";
 const here = dirname(fileURLToPath(import.meta.url));
 export const repo = join(here, "..", "..", "..");
 const uiDir = join(repo, "ui");
-const origin = "http://zestwick.test";
+// A secure origin, as the program's own, so the page may use the clipboard.
+const origin = "https://zestwick.test";
 
 // The policy as the program sends it, read from its source so the two never drift.
 export const contentSecurityPolicy = (() => {
@@ -46,6 +47,9 @@ export function baseAnswers() {
     pair: { value: { user: { id: "1234" } } },
     logout: { value: null },
     sync_now: { value: { ok: true } },
+    app_version: { value: "0.18.2" },
+    update_check: { value: null },
+    set_update_available: { value: null },
   };
 }
 
@@ -83,9 +87,17 @@ export function status(fields = {}, prefs = {}) {
 // The time the tests' clock starts at.
 export const startTime = new Date("2026-12-14T12:00:00Z");
 
-export async function openPage(browser, { answers = {}, viewport = { width: 760, height: 800 }, reducedMotion } = {}) {
+// `clipboard`: "granted" lets the page write and read the clipboard itself;
+// "refused" makes writes fail as a web view that forbids them does.
+export async function openPage(browser, { answers = {}, viewport = { width: 760, height: 800 }, reducedMotion, clipboard } = {}) {
   const context = await browser.newContext({ viewport, reducedMotion: reducedMotion ?? "no-preference" });
+  if (clipboard === "granted") await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin });
   const page = await context.newPage();
+  if (clipboard === "refused") {
+    await page.addInitScript(() => {
+      navigator.clipboard.writeText = () => Promise.reject(new DOMException("Write permission denied.", "NotAllowedError"));
+    });
+  }
   const problems = [];
   page.on("pageerror", (error) => problems.push(String(error)));
   page.on("console", (message) => {
