@@ -2,7 +2,7 @@
 // signing in and out.
 import { logActivity } from "./activity.js";
 import { runBusy } from "./busy.js";
-import { invoke } from "./channel.js";
+import { invoke, listen } from "./channel.js";
 import { chip } from "./chips.js";
 import { onBusyChange, page, setBusy, updateButtons, updateSyncView } from "./state.js";
 import { syncNow } from "./sync-card.js";
@@ -34,7 +34,11 @@ function showAccount(status) {
   } else {
     identity.textContent = "Not signed in";
     identity.removeAttribute("title");
-    $("identity-detail").textContent = "Uses your Discord account, the same as the website.";
+    // Without a reachable keyring a sign-in cannot be kept: say why.
+    const storeError = typeof status?.credentialStoreError === "string" ? status.credentialStoreError : "";
+    $("identity-detail").textContent = storeError
+      ? shorten(storeError) + ". Start your desktop's keyring (GNOME Keyring or KWallet), then sign in."
+      : "Uses your Discord account, the same as the website.";
     $("roles").replaceChildren();
   }
   updateSyncView({ paired });
@@ -54,8 +58,38 @@ async function refreshPairingLogged() {
   }
 }
 
+// The browser did not open: the address reaches the player here, to open by
+// hand, while the program keeps waiting for the sign-in to come back.
+function showSignInLink(payload) {
+  const url = typeof payload?.url === "string" ? payload.url : "";
+  if (!url) return;
+  const reason = typeof payload?.reason === "string" ? payload.reason : "the browser did not open";
+  $("sign-in-link-reason").textContent = "Your browser did not open (" + shorten(reason) + "). Open this link in a browser to sign in:";
+  $("sign-in-url").value = url;
+  $("sign-in-link").hidden = false;
+  logActivity("sign-in: " + reason + "; the sign-in link is shown to open by hand", "error");
+  showToast("Your browser did not open. Copy the sign-in link from the Sync card and open it in a browser.", "error");
+}
+
+function hideSignInLink() {
+  $("sign-in-link").hidden = true;
+  $("sign-in-url").value = "";
+}
+
+async function copySignInLink() {
+  const url = $("sign-in-url").value;
+  try {
+    await navigator.clipboard.writeText(url);
+  } catch {
+    // The web view may refuse the page the clipboard; the shell writes it then.
+    await invoke("write_clipboard", { text: url });
+  }
+  showToast("Sign-in link copied. Paste it into your browser.", "ok");
+}
+
 async function signIn() {
   setBusy(true);
+  hideSignInLink();
   logActivity("opening your browser for Discord sign-in…");
   let signedIn = false;
   try {
@@ -67,6 +101,7 @@ async function signIn() {
     logActivity("sign-in failed: " + error, "error");
     showToast("Sign-in failed: " + shorten(error), "error");
   } finally {
+    hideSignInLink();
     await refreshPairingLogged();
     setBusy(false);
   }
@@ -97,4 +132,8 @@ export function setUpAccount() {
   onBusyChange(updateAccountButtons);
   $("pair").addEventListener("click", signIn);
   $("logout").addEventListener("click", signOut);
+  $("copy-sign-in-url").addEventListener("click", () =>
+    copySignInLink().catch((error) => showToast("Could not copy the link: " + shorten(error), "error")));
+  $("sign-in-url").addEventListener("focus", (event) => event.target.select());
+  listen("sign-in-url", showSignInLink);
 }

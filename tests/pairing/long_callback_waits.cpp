@@ -12,16 +12,18 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
+// The one real wait kept: a connection that sends nothing gets its 404 after
+// the 10-second read limit, and the wait for the browser goes on. (That it
+// never holds up another connection meanwhile is tested without waiting.)
 TEST(CallbackWaits, SilentConnectionIsDroppedAfterTenSecondsAndTheCallbackStillComes) {
   auto w = zwtest::start_callback_wait("st4te");
+  auto connected = Clock::now();
   zwtest::RawClient silent(w.port);
   ASSERT_TRUE(silent.connected());
-  std::this_thread::sleep_for(300ms);  // the listener is now reading the silent connection
-  auto start = Clock::now();
+  EXPECT_EQ(silent.read_all(15000), zwtest::kNotFoundAnswer);
+  EXPECT_GE(Clock::now() - connected, 10s);
   std::string answer = zwtest::raw_exchange(w.port, "GET /callback?code=c&state=st4te HTTP/1.1\r\n\r\n");
   EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 OK\r\n")) << answer;
-  EXPECT_GE(Clock::now() - start, 9s);
-  EXPECT_EQ(silent.read_all(1000), zwtest::kNotFoundAnswer);
   auto code = w.result.get();
   ASSERT_TRUE(code) << code.error();
   EXPECT_EQ(*code, "c");

@@ -304,7 +304,11 @@ TEST(ApiClientTimeouts, UnreachableServerEndsAtTheConnectTimeOut) {
   auto response = zw::send(zw::api_request("GET", "/api/companion/loot", std::nullopt, std::nullopt), timeouts);
   auto elapsed = std::chrono::steady_clock::now() - start;
   ASSERT_FALSE(response);
-  EXPECT_TRUE(response.error().starts_with("Failed to connect to 127.0.0.1 port ")) << response.error();
-  EXPECT_TRUE(response.error().ends_with("Timeout was reached")) << response.error();
+  // libcurl words the same time-out two ways, depending on which of its checks
+  // sees the deadline first.
+  const std::string& text = response.error();
+  EXPECT_TRUE((text.starts_with("Failed to connect to 127.0.0.1 port ") && text.ends_with("Timeout was reached")) ||
+              text.starts_with("Connection timeout after "))
+      << text;
   EXPECT_GE(elapsed, timeouts.connect);
 }

@@ -225,6 +225,40 @@ describe("account", () => {
     assert.equal((await page.calls("sync_now")).length, 0);
   });
 
+  it("a browser that does not open hands over the sign-in link, and the wait goes on", async () => {
+    const url = "https://guild.zestwick.app/api/auth/companion/start?state=s&code_challenge=c";
+    const page = await start({
+      answers: { pair_status: [signedOut, { value: { paired: true, user: { id: "987", member: true, officer: false } } }], pair: { hold: true }, write_clipboard: { value: null } },
+      clipboard: "refused",
+    });
+    await page.ready();
+    assert.equal(await page.page.isHidden("#sign-in-link"), true);
+    await page.click("#pair");
+    await page.settled();
+    await page.emit("sign-in-url", { reason: "could not open the browser: xdg-open exited with status 3", url });
+    await page.settled();
+    assert.equal(await page.page.isVisible("#sign-in-link"), true);
+    assert.equal(await page.page.inputValue("#sign-in-url"), url);
+    assert.match(await page.text("#sign-in-link-reason"), /xdg-open exited with status 3/);
+    assert.ok((await page.toasts()).some((t) => t.startsWith("Your browser did not open.")));
+    assert.equal(await page.text("#pair"), "Waiting for your browser…", "still waiting for the sign-in");
+    await page.click("#copy-sign-in-url");
+    await page.settled();
+    assert.deepEqual((await page.calls("write_clipboard")).map((c) => c.args.text), [url]);
+    await page.settle("pair", { value: { user: { id: "987" } } });
+    await page.settled();
+    assert.equal(await page.page.isHidden("#sign-in-link"), true, "the link goes once signed in");
+    assert.equal(await page.text("#identity"), "Signed in with Discord");
+  });
+
+  it("an unreachable keyring is named while signed out", async () => {
+    const page = await start({
+      answers: { pair_status: { value: { paired: false, user: null, credentialStoreError: "credential store unavailable: The name org.freedesktop.secrets was not provided" } } },
+    });
+    await page.ready();
+    assert.match(await page.text("#identity-detail"), /^credential store unavailable: The name org\.freedesktop\.secrets was not provided\. Start your desktop's keyring/);
+  });
+
   it("shows the guild roles the account has", async () => {
     const rows = [
       [{ member: true, officer: true }, ["Officer", "Member"]],
