@@ -18,7 +18,7 @@ function isOpen() {
 export function logActivity(message, tone = "info") {
   const at = new Date();
   entries.unshift({ at, message: String(message), tone });
-  trace("activity", tone + " " + message);
+  trace("activity", tone + " " + message, true);
   const log = $("log");
   log.querySelector(".log-empty")?.remove();
   const item = document.createElement("li");

@@ -3,9 +3,10 @@
 // end-to-end test) can follow the page from the program's output.
 const last = new Map();
 
-// Writes "page: <topic>: <text>" when the text of that topic changed.
-export function trace(topic, text) {
-  if (last.get(topic) === text) return;
+// Writes "page: <topic>: <text>" when the text of that topic changed, or
+// always for a topic whose every entry counts (the activity log).
+export function trace(topic, text, always = false) {
+  if (!always && last.get(topic) === text) return;
   last.set(topic, text);
   console.info("page: " + topic + ": " + text);
 }

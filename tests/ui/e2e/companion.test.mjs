@@ -139,7 +139,7 @@ it("signs in, syncs and shows the result through the page", { skip: !companion &
   const syncsBefore = output().split("command sync_now ok").length;
   await press("sync");
   await eventually(() => output().split("command sync_now ok").length > syncsBefore, "Sync now\n" + output());
-  await eventually(() => pageLines(output(), "activity").filter((l) => l.startsWith("ok sync: ")).length >= 2, "its result");
+  await eventually(() => pageLines(output(), "activity").filter((l) => l.startsWith("ok sync: ")).length >= 2, "its result\n" + output());
 
   const card = pageLines(output(), "sync card").at(-1).split(" | ");
   assert.equal(card[0], "ok");
