@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -93,6 +94,20 @@ struct FailureCase {
   const char* detail;  // part of the text after the prefix
 };
 
+// Reads each case in a child process of its own, all bounded in time, so a
+// read that hangs fails fast; each must fail with its prefix and detail.
+void expect_failures(std::span<const FailureCase> cases) {
+  std::vector<std::function<std::string()>> reads;
+  for (const auto& c : cases) reads.push_back([&c] { return json_or_error(run(c.source)); });
+  auto answers = zwtest::in_child_processes(reads, std::chrono::seconds(60));
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    const auto& c = cases[i];
+    const std::string expected_start = std::string("error: ") + c.prefix;
+    EXPECT_TRUE(answers[i].starts_with(expected_start)) << c.source << " gave " << answers[i];
+    EXPECT_NE(answers[i].find(c.detail), std::string::npos) << c.source << ": " << answers[i];
+  }
+}
+
 TEST(SavedVariablesFailures, EachFailureHasItsPrefix) {
   const FailureCase cases[] = {
       {"ZestwickDB = {", "lua parse failed: ", "Zestwick.lua:1:"},
@@ -109,15 +124,7 @@ TEST(SavedVariablesFailures, EachFailureHasItsPrefix) {
       {"ZestwickDB = 7", "ZestwickDB missing: ", "found number"},
       {"setmetatable(_G, { __index = function() error('lookup broke') end })", "lua parse failed: ", "lookup broke"},
   };
-  std::vector<std::function<std::string()>> reads;
-  for (const auto& c : cases) reads.push_back([&c] { return json_or_error(run(c.source)); });
-  auto answers = zwtest::in_child_processes(reads, std::chrono::seconds(60));
-  for (std::size_t i = 0; i < answers.size(); ++i) {
-    const auto& c = cases[i];
-    const std::string expected_start = std::string("error: ") + c.prefix;
-    EXPECT_TRUE(answers[i].starts_with(expected_start)) << c.source << " gave " << answers[i];
-    EXPECT_NE(answers[i].find(c.detail), std::string::npos) << c.source << ": " << answers[i];
-  }
+  expect_failures(cases);
 }
 
 TEST(SavedVariablesFailures, LongErrorTextsAreCutOnACharacterBoundary) {
@@ -186,15 +193,7 @@ TEST(SavedVariablesBounds, HostileFilesFailWithinTheirBound) {
       {"local s = 'x' for i = 1, 20 do s = s .. s end local t = {} for i = 1, 100 do t[i] = s end ZestwickDB = t",
        "lua parse failed: ", "table too large to convert to JSON"},
   };
-  std::vector<std::function<std::string()>> reads;
-  for (const auto& c : cases) reads.push_back([&c] { return json_or_error(run(c.source)); });
-  auto answers = zwtest::in_child_processes(reads, std::chrono::seconds(60));
-  for (std::size_t i = 0; i < answers.size(); ++i) {
-    const auto& c = cases[i];
-    const std::string expected_start = std::string("error: ") + c.prefix;
-    EXPECT_TRUE(answers[i].starts_with(expected_start)) << c.source << " gave " << answers[i];
-    EXPECT_NE(answers[i].find(c.detail), std::string::npos) << c.source << ": " << answers[i];
-  }
+  expect_failures(cases);
 }
 
 // A chain of tables of one node each, `nodes` long, then `tail`.
