@@ -51,6 +51,8 @@ setUpRescan();
 // page's busy and sign-in rules then decide.
 document.addEventListener("feedbackend", updateButtons);
 document.addEventListener("focusin", (event) => trace("focus", event.target.id || event.target.textContent.trim()));
+// Once the page has laid out and painted at a new size (two frames later).
+addEventListener("resize", () => requestAnimationFrame(() => requestAnimationFrame(() => trace("layout", innerWidth + "x" + innerHeight))));
 listen("prefs-changed", () => loadStatus().catch(() => {}));
 startUpdates();
 showVersion();

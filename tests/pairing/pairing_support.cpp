@@ -147,13 +147,14 @@ zw::Tokens sample_tokens(std::string access_token) {
           false, "2026-03-01T17:00:00.120+00:00"};
 }
 
-CallbackWait start_callback_wait(const std::string& state, std::chrono::milliseconds wait) {
+CallbackWait start_callback_wait(const std::string& state, std::chrono::milliseconds wait,
+                                 std::chrono::milliseconds read_wait) {
   auto listener = zw::LoopbackListener::open();
   if (!listener) throw std::runtime_error(listener.error());
   CallbackWait w;
   w.port = listener->port().value();
-  w.result = std::async(std::launch::async, [l = std::move(*listener), state, wait]() mutable {
-    return zw::wait_for_callback(std::move(l), state, wait);
+  w.result = std::async(std::launch::async, [l = std::move(*listener), state, wait, read_wait]() mutable {
+    return zw::wait_for_callback(std::move(l), state, wait, read_wait);
   });
   return w;
 }

@@ -91,7 +91,8 @@ struct CallbackWait {
   std::future<zw::Result<std::string>> result;
 };
 CallbackWait start_callback_wait(const std::string& state,
-                                 std::chrono::milliseconds wait = zw::kBrowserLoginWait);
+                                 std::chrono::milliseconds wait = zw::kBrowserLoginWait,
+                                 std::chrono::milliseconds read_wait = zw::kCallbackReadWait);
 
 // The tests' browser: follows the sign-in page's redirects to the callback.
 std::string test_browser_path();

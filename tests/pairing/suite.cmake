@@ -1,9 +1,8 @@
 # The pairing tests. The folder's test_*.cpp files already form test_pairing;
 # this adds what they need (cpp-httplib fakes, the guild stand-in, a browser
-# stand-in) and two more programs:
+# stand-in) and one more program:
 #   test_pairing_keyring  (keyring_*.cpp): write the one credential entry of the
-#                         session's Secret Service, so CTest runs them one at a time;
-#   test_pairing_long     (long_*.cpp): real 10 s, 30 s and 180 s waits, label "long".
+#                         session's Secret Service, so CTest runs them one at a time.
 pkg_check_modules(pairing_httplib REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(pairing_curl REQUIRED IMPORTED_TARGET libcurl)
 
@@ -23,7 +22,7 @@ if(TARGET test_pairing)
   zw_pairing_program(test_pairing)
 endif()
 
-foreach(kind IN ITEMS keyring long)
+foreach(kind IN ITEMS keyring)
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/${kind}_*.cpp")
   if(NOT sources)
     continue()
@@ -37,8 +36,4 @@ endforeach()
 if(TARGET test_pairing_keyring)
   gtest_discover_tests(test_pairing_keyring DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 300 RESOURCE_LOCK secret_service)
-endif()
-if(TARGET test_pairing_long)
-  gtest_discover_tests(test_pairing_long DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 400 LABELS long)
 endif()

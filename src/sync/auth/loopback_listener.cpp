@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kBacklog = 128;
 constexpr std::size_t kMaxRequestBytes = 8192;
-constexpr std::chrono::seconds kReadWait{10};
 constexpr std::size_t kMaxConnections = 64;
 
 constexpr std::string_view kSuccessPage =
@@ -205,9 +204,10 @@ int poll_wait_ms(std::chrono::steady_clock::time_point now, std::chrono::steady_
 }  // namespace
 
 // Serves the connections side by side: a connection that stays silent is
-// answered with the 404 after kReadWait, and never delays the others.
+// answered with the 404 after `read_wait`, and never delays the others.
 Result<std::string> wait_for_callback(LoopbackListener listener, std::string_view expected_state,
-                                      std::chrono::milliseconds wait) {
+                                      std::chrono::milliseconds wait,
+                                      std::chrono::milliseconds read_wait) {
   const int fd = listener.fd();
   int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
@@ -267,7 +267,7 @@ Result<std::string> wait_for_callback(LoopbackListener listener, std::string_vie
         connections.front().write_all(kNotFound);
         connections.erase(connections.begin());
       }
-      connections.emplace_back(client, std::chrono::steady_clock::now() + kReadWait);
+      connections.emplace_back(client, std::chrono::steady_clock::now() + read_wait);
     }
   }
 }

@@ -36,6 +36,8 @@ class LoopbackListener {
 };
 
 inline constexpr std::chrono::seconds kBrowserLoginWait{180};
+// How long one connection has to send its request line.
+inline constexpr std::chrono::seconds kCallbackReadWait{10};
 
 // The decoded query of a request's target: "GET /callback?a=1&b=%41 HTTP/1.1"
 // gives {a: "1", b: "A"}. Names are taken as they are; a later name replaces an
@@ -46,10 +48,11 @@ std::map<std::string, std::string> request_query(std::string_view request_text);
 // `expected_state`, then answers it with the success page and gives its code
 // ("no login code returned" when it has none). Everything else gets a 404 and
 // the wait goes on, until `wait` has passed ("timed out waiting for the browser
-// login"). Connections are served side by side, each with 10 seconds to send
+// login"). Connections are served side by side, each with `read_wait` to send
 // its request line, so silent ones never hold up the browser's. The listener
 // is closed when this returns.
 Result<std::string> wait_for_callback(LoopbackListener listener, std::string_view expected_state,
-                                      std::chrono::milliseconds wait = kBrowserLoginWait);
+                                      std::chrono::milliseconds wait = kBrowserLoginWait,
+                                      std::chrono::milliseconds read_wait = kCallbackReadWait);
 
 }  // namespace zw

@@ -148,11 +148,22 @@ it("signs in, syncs and shows the result through the page", { skip: !companion &
   assert.equal(pageLines(output(), "characters").at(-1), demoCharacters);
   assert.ok(existsSync(join(client, "Interface/AddOns/ZestwickData/data.lua")));
 
-  // Screenshots at the default and at the smallest window size (the web view
-  // lays out again after a resize; nothing tells when it has painted).
+  // Screenshots at the default and at the smallest window size, each once the
+  // page says it has painted at the new size.
   for (const [width, height] of [[760, 800], [560, 600]]) {
+    const layouts = pageLines(output(), "layout").length;
+    const resized = !xdotool("getwindowgeometry", window).includes(`Geometry: ${width}x${height}`);
     xdotool("windowsize", "--sync", window, String(width), String(height));
-    await new Promise((resolve) => setTimeout(resolve, 800));
+    if (resized) await eventually(() => pageLines(output(), "layout").length > layouts, `the page at ${width}x${height}\n` + output());
+    // The window on screen follows the page a few frames later; until then
+    // parts of it show the light window background. The page is dark from
+    // its first row to its last.
+    const dark = (row) => row.reduce((sum, byte) => sum + byte, 0) / row.length < 100;
+    await eventually(() => {
+      const picture = execFileSync("import", ["-window", window, "-depth", "8", "rgb:-"], { maxBuffer: 64 << 20 });
+      const rowBytes = width * 3;
+      return picture.length === rowBytes * height && dark(picture.subarray(0, rowBytes)) && dark(picture.subarray(picture.length - rowBytes));
+    }, `the window painted at ${width}x${height}`, 20000);
     const shot = join(buildDir ?? dir, `page-${width}x${height}.png`);
     execFileSync("import", ["-window", window, shot]);
     assert.ok(existsSync(shot));
