@@ -15,7 +15,16 @@ MapService::MapService() {
   port_ = server_.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("map service could not bind");
   thread_ = std::thread([this] { server_.listen_after_bind(); });
-  while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // Bounded: a server that never starts fails the test instead of hanging it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!server_.is_running()) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      server_.stop();
+      thread_.join();
+      throw std::runtime_error("map service did not start");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 MapService::~MapService() {
