@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "common/build_config.hpp"
 #include "common/percent_encoding.hpp"
 #include "common/text.hpp"
 
@@ -22,6 +25,18 @@ std::string_view page_content_type(std::string_view file_name) {
   return "application/octet-stream";
 }
 
+namespace {
+
+// site.js as the program serves it: the site host of this build, so the
+// page's texts name the site the program talks to.
+std::string_view site_module() {
+  static const std::string text =
+      "export const siteHost = " + nlohmann::json(build::kSiteHost).dump() + ";\n";
+  return text;
+}
+
+}  // namespace
+
 std::optional<PageAsset> find_page_asset(std::span<const EmbeddedFile> files, std::string_view url_path) {
   std::string path = percent_decode(url_path);
   std::string_view name = path;
@@ -30,6 +45,7 @@ std::optional<PageAsset> find_page_asset(std::span<const EmbeddedFile> files, st
   // Embedded paths are exact names, so ".." or "./" parts never match a file.
   const EmbeddedFile* file = find_embedded(files, name);
   if (!file) return std::nullopt;
+  if (file->path == "site.js") return PageAsset{site_module(), page_content_type(file->path)};
   return PageAsset{file->bytes, page_content_type(file->path)};
 }
 

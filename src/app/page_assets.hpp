@@ -29,7 +29,8 @@ struct PageAsset {
 };
 
 // The file a request path names ("/" is index.html; percent escapes are
-// decoded), or none when no such file is embedded.
+// decoded), or none when no such file is embedded. site.js is served with the
+// build's site host in place of the default it holds.
 std::optional<PageAsset> find_page_asset(std::span<const EmbeddedFile> files, std::string_view url_path);
 
 // The content type for a file name, by its extension.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/page_assets.hpp"
+#include "common/build_config.hpp"
 
 namespace {
 
@@ -8,6 +9,7 @@ const zw::EmbeddedFile kFiles[] = {
     {"channel.js", "export function invoke() {}"},
     {"fonts/Inter Variable.woff2", "wOF2"},
     {"index.html", "<!doctype html>"},
+    {"site.js", "export const siteHost = \"default.example\";"},
     {"style.css", "body{}"},
 };
 
@@ -51,4 +53,12 @@ TEST(PageAssets, ContentTypesByExtension) {
   EXPECT_EQ(zw::page_content_type("font.woff"), "font/woff");
   EXPECT_EQ(zw::page_content_type("README"), "application/octet-stream");
   EXPECT_EQ(zw::page_content_type("archive.js.map"), "application/octet-stream");
+}
+
+// The page names the site of the build, whatever host the folder's file holds.
+TEST(PageAssets, SiteModuleNamesTheBuildsSiteHost) {
+  auto asset = zw::find_page_asset(kFiles, "/site.js");
+  ASSERT_TRUE(asset);
+  EXPECT_EQ(asset->bytes, std::string("export const siteHost = \"") + zw::build::kSiteHost + "\";\n");
+  EXPECT_EQ(asset->content_type, "text/javascript");
 }
