@@ -221,7 +221,8 @@ std::size_t resident_bytes(const fs::path& file) {
   return std::min(resident, size);
 }
 
-// What one detection in the layout reads: prefixes, registry files, clients.
+// What one detection in the layout reads (prefixes, registry files, clients),
+// and how long its first run took with every file out of the page cache.
 void print_layout(std::int64_t layout) {
   use_layout(layout);
   auto prefixes = zw::wine_prefixes();
@@ -236,7 +237,10 @@ void print_layout(std::int64_t layout) {
       (std::string(name) == "system.reg" ? system_bytes : user_bytes) = size;
     }
   }
+  evict(machine->root);
+  auto start = std::chrono::steady_clock::now();
   auto installs = zw::detect_installs();
+  double first_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   std::size_t running = 0;
   for (const auto& install : installs) running += install.running ? 1 : 0;
   evict(machine->root);
@@ -244,10 +248,11 @@ void print_layout(std::int64_t layout) {
   for (const fs::path& prefix : prefixes) left += resident_bytes(prefix / "system.reg") + resident_bytes(prefix / "user.reg");
   std::printf(
       "layout %s: %zu prefixes, %zu registry files of %.1f MB in all (system.reg %.2f MB, user.reg %.2f MB each), "
-      "%zu clients (%zu running), 5 accounts each; after eviction %.1f %% of the registry bytes stay cached\n",
+      "%zu clients (%zu running), 5 accounts each; after eviction %.1f %% of the registry bytes stay cached; "
+      "its first detection in this process, files out of the page cache: %.1f ms\n",
       kLayoutNames[layout], prefixes.size(), files, static_cast<double>(bytes) / 1e6,
       static_cast<double>(system_bytes) / 1e6, static_cast<double>(user_bytes) / 1e6, installs.size(), running,
-      bytes ? 100.0 * static_cast<double>(left) / static_cast<double>(bytes) : 0.0);
+      bytes ? 100.0 * static_cast<double>(left) / static_cast<double>(bytes) : 0.0, first_ms);
 }
 
 // Argument: the layout (0: Wine prefixes only; 1: with the launchers' prefixes).
