@@ -514,6 +514,12 @@ TEST_F(CompanionProgram, AHiddenWindowsPageKeepsDrawingWhatHappens) {
       {"HOME", (dir / "home").string()}, {"APPDATA", (dir / "appdata").string()}};
   for (const auto& [name, value] : env) cli_env[name] = value;
   // Signed in beforehand (the session's keyring keeps it), so the scheduler syncs.
+  // Signed out again at the end, also when a check fails, so no later test
+  // finds the credential in the session's keyring.
+  struct SignOut {
+    std::map<std::string, std::optional<std::string>> env;
+    ~SignOut() { zwtest::run_process({zwtest::cli_path(), "logout"}, env); }
+  } sign_out{cli_env};
   auto paired = zwtest::run_process({zwtest::cli_path(), "pair"}, cli_env);
   ASSERT_EQ(paired.exit_code, 0) << paired.err;
 
@@ -541,8 +547,6 @@ TEST_F(CompanionProgram, AHiddenWindowsPageKeepsDrawingWhatHappens) {
     }, 60s)) << app.output();
     EXPECT_TRUE(hidden(app));
   }
-  auto signed_out = zwtest::run_process({zwtest::cli_path(), "logout"}, cli_env);
-  EXPECT_EQ(signed_out.exit_code, 0) << signed_out.err;
 }
 
 TEST_F(CompanionProgram, TrayMenuAndTooltipAsATrayHostSeesThem) {
