@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/linux/heroic_config.hpp"
@@ -84,6 +85,37 @@ TEST(WineRegistryFile, SeveralKeysInOnePass) {
   std::string_view keys[] = {"Software\\A", "Software\\Missing", "Software\\B"};
   EXPECT_EQ(zw::wine_registry_strings(text, keys, "InstallPath"),
             (std::vector<std::optional<std::string>>{"C:\\A", std::nullopt, "C:\\B"}));
+}
+
+// The file is read in blocks of 256 KiB: the wanted section, a CRLF line and an
+// over-long line land on and across block edges, and the result is the whole
+// text's.
+TEST(WineRegistryFile, ReadsAFileBlockByBlockAsAWhole) {
+  zwtest::TempDir dir;
+  const std::size_t block = 256 * 1024;
+  std::string_view keys[] = {kWowKey, "Software\\Wow6432Node\\Blizzard Entertainment\\World of Warcraft"};
+  const std::string section = "[Software\\\\Blizzard Entertainment\\\\World of Warcraft] 1\r\n\"InstallPath\"=\"C:\\\\WoW\"\r\n";
+  struct Case {
+    std::size_t filler;  // bytes before the section
+    std::size_t long_line;  // an over-long value line in the filler, 0 for none
+  } cases[] = {{0, 0}, {block - 60, 0}, {block - 30, 0}, {block - 1, 0}, {block, 0}, {3 * block + 7, 0},
+               {block - 10, 2 * block + 100}, {5000, 3 * block}};
+  for (const auto& c : cases) {
+    std::string text = "WINE REGISTRY Version 2\n\n";
+    if (c.long_line) text += "[Software\\\\Long] 1\n\"Blob\"=\"" + std::string(c.long_line, 'x') + "\"\n\n";
+    for (int i = 0; text.size() < c.filler; ++i) text += "[Software\\\\Classes\\\\K" + std::to_string(i) + "] 1\n@=\"v\"\n\n";
+    text.resize(std::max(c.filler, text.size()), '\n');
+    text += section + "\n[Software\\\\After] 1\n\"InstallPath\"=\"C:\\\\Not\"";
+    const fs::path file = dir.path() / "system.reg";
+    zwtest::write_file(file, text);
+    auto values = zw::wine_registry_file_strings(file, keys, "InstallPath");
+    ASSERT_TRUE(values) << c.filler;
+    EXPECT_EQ(*values, zw::wine_registry_strings(text, keys, "InstallPath")) << c.filler;
+    EXPECT_EQ((*values)[0], "C:\\WoW") << c.filler << " " << c.long_line;
+    EXPECT_EQ((*values)[1], std::nullopt);
+  }
+  EXPECT_EQ(zw::wine_registry_file_strings(dir.path() / "missing.reg", keys, "InstallPath"), std::nullopt);
+  EXPECT_EQ(zw::wine_registry_file_strings(dir.path(), keys, "InstallPath"), std::nullopt);
 }
 
 TEST(WineNativePath, DriveLettersMapIntoThePrefix) {

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -495,6 +496,57 @@ TEST_F(CompanionProgram, CloseHidesTheWindowAndTheTrayBringsItBackOrQuits) {
   ASSERT_TRUE(tray.click("Quit"));
   ASSERT_TRUE(eventually([&] { return !app.running(); }, 10s)) << app.output();
   EXPECT_EQ(app.exit_code(), 0);
+}
+
+// The page lives on while the window is hidden: the syncs the scheduler starts
+// then (at start, and when a game client starts) reach it and it draws them.
+TEST_F(CompanionProgram, AHiddenWindowsPageKeepsDrawingWhatHappens) {
+  zwtest::GuildDevServer guild({"--auto-redirect"});
+  const fs::path prefix = dir / "prefix";
+  const fs::path client = prefix / "drive_c/Program Files (x86)/World of Warcraft/_forever_";
+  fs::create_directories(client / "Interface/AddOns");
+  fs::copy(fs::path(ZW_SOURCE_DIR) / "tools/demo/_forever_", client, fs::copy_options::recursive);
+  zwtest::write_file(client / "Wow.exe", "MZ");
+  std::map<std::string, std::string> env = {{"WINEPREFIX", prefix.string()},
+                                            {"ZESTWICK_BASE_URL", guild.url()},
+                                            {"BROWSER", ZW_TEST_BROWSER}};
+  std::map<std::string, std::optional<std::string>> cli_env = {
+      {"HOME", (dir / "home").string()}, {"APPDATA", (dir / "appdata").string()}};
+  for (const auto& [name, value] : env) cli_env[name] = value;
+  // Signed in beforehand (the session's keyring keeps it), so the scheduler syncs.
+  // Signed out again at the end, also when a check fails, so no later test
+  // finds the credential in the session's keyring.
+  struct SignOut {
+    std::map<std::string, std::optional<std::string>> env;
+    ~SignOut() { zwtest::run_process({zwtest::cli_path(), "logout"}, env); }
+  } sign_out{cli_env};
+  auto paired = zwtest::run_process({zwtest::cli_path(), "pair"}, cli_env);
+  ASSERT_EQ(paired.exit_code, 0) << paired.err;
+
+  {
+    Companion app(dir, env);
+    auto window = wait_for_page(app);
+    ASSERT_NE(window.id, 0u);
+    x.request_close(window.id);
+    ASSERT_TRUE(eventually([&] { return hidden(app); }));
+    auto auto_syncs = [&] {
+      std::istringstream in(app.output());
+      int n = 0;
+      for (std::string l; std::getline(in, l);) n += l.find("page: activity: ") != std::string::npos && l.find("auto-sync") != std::string::npos;
+      return n;
+    };
+    ASSERT_TRUE(eventually([&] { return auto_syncs() >= 1; }, 60s)) << app.output();
+    int before = auto_syncs();
+    fs::create_directories(dir / "bin");
+    fs::copy_file("/bin/sleep", dir / "bin/Wow.exe");
+    zwtest::RunningProcess game({(dir / "bin/Wow.exe").string(), "120"});
+    EXPECT_TRUE(eventually([&] {
+      return zwtest::read_file(app.appdata() / "ZestwickCompanion/companion.log").find("syncing: client start detected") !=
+                 std::string::npos &&
+             auto_syncs() > before;
+    }, 60s)) << app.output();
+    EXPECT_TRUE(hidden(app));
+  }
 }
 
 TEST_F(CompanionProgram, TrayMenuAndTooltipAsATrayHostSeesThem) {

@@ -20,10 +20,17 @@ if(TARGET zestwick-companion)
   get_target_property(companion_libraries zestwick-companion LINK_LIBRARIES)
   target_link_libraries(zestwick-companion-next PRIVATE ${companion_libraries})
   zestwick_warnings(zestwick-companion-next)
-  add_dependencies(shell_e2e zestwick-companion-next guild-devserver)
+  add_dependencies(shell_e2e zestwick-companion-next guild-devserver zw-test-browser zestwick-cli)
   target_compile_definitions(shell_e2e PRIVATE
-    ZW_COMPANION_NEXT_PATH="$<TARGET_FILE:zestwick-companion-next>" ZW_NEXT_VERSION="${next_version}")
+    ZW_COMPANION_NEXT_PATH="$<TARGET_FILE:zestwick-companion-next>" ZW_NEXT_VERSION="${next_version}"
+    ZW_TEST_BROWSER="$<TARGET_FILE:zw-test-browser>")
   zestwick_warnings(shell_e2e)
   gtest_discover_tests(shell_e2e DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       TEST_FILTER "-CompanionProgram.AHiddenWindowsPageKeepsDrawingWhatHappens"
                        PROPERTIES TIMEOUT 120 RESOURCE_LOCK desktop_display)
+  # The case that signs in writes the session keyring's one credential entry too.
+  add_test(NAME CompanionProgram.AHiddenWindowsPageKeepsDrawingWhatHappens
+           COMMAND shell_e2e --gtest_filter=CompanionProgram.AHiddenWindowsPageKeepsDrawingWhatHappens)
+  set_tests_properties(CompanionProgram.AHiddenWindowsPageKeepsDrawingWhatHappens PROPERTIES
+                       TIMEOUT 180 RESOURCE_LOCK "desktop_display;secret_service")
 endif()

@@ -3,7 +3,6 @@
 
 #include <optional>
 
-#include "common/file_read.hpp"
 #include "common/text.hpp"
 #include "platform/linux/wine_prefixes.hpp"
 #include "platform/linux/wine_registry_file.hpp"
@@ -40,7 +39,7 @@ std::vector<fs::path> registry_folder_values(std::span<const std::string> keys, 
   for (const std::string& key : keys) hive_keys.push_back(split_hive(key));
 
   // found[k][p]: the value of key k in prefix p. Each registry file is read
-  // and searched once for all the keys it holds.
+  // and searched once, block by block, for all the keys it holds.
   std::vector<fs::path> prefixes = wine_prefixes();
   std::vector<std::vector<std::optional<std::string>>> found(keys.size(),
                                                              std::vector<std::optional<std::string>>(prefixes.size()));
@@ -55,10 +54,9 @@ std::vector<fs::path> registry_folder_values(std::span<const std::string> keys, 
     }
     if (wanted.empty()) continue;
     for (std::size_t p = 0; p < prefixes.size(); ++p) {
-      auto text = read_regular_file(prefixes[p] / file);
-      if (!text || !*text) continue;
-      auto values = wine_registry_strings(**text, paths, name);
-      for (std::size_t i = 0; i < wanted.size(); ++i) found[wanted[i]][p] = std::move(values[i]);
+      auto values = wine_registry_file_strings(prefixes[p] / file, paths, name);
+      if (!values) continue;
+      for (std::size_t i = 0; i < wanted.size(); ++i) found[wanted[i]][p] = std::move((*values)[i]);
     }
   }
 

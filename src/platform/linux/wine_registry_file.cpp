@@ -1,7 +1,9 @@
 #include "platform/linux/wine_registry_file.hpp"
 
 #include <cstdint>
+#include <cstring>
 
+#include "common/file_read.hpp"
 #include "common/text.hpp"
 
 namespace zw {
@@ -180,14 +182,12 @@ std::size_t next_header(std::string_view text, std::size_t from) {
 
 }  // namespace
 
-std::vector<std::optional<std::string>> wine_registry_strings(std::string_view text,
-                                                              std::span<const std::string_view> keys,
-                                                              std::string_view name) {
-  std::vector<std::optional<std::string>> values(keys.size());
-  std::size_t left = keys.size();
-  std::optional<std::size_t> section;  // the index of the wanted key whose section this is
+WineRegistryScan::WineRegistryScan(std::span<const std::string_view> keys, std::string_view name)
+    : keys_(keys), name_(name), values_(keys.size()), left_(keys.size()) {}
+
+void WineRegistryScan::feed(std::string_view text) {
   std::size_t pos = 0;
-  while (pos < text.size() && left > 0) {
+  while (pos < text.size() && left_ > 0) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(pos, end - pos);
@@ -195,21 +195,58 @@ std::vector<std::optional<std::string>> wine_registry_strings(std::string_view t
     pos = end + 1;
     if (line.empty()) continue;
     if (line[0] == '[') {
-      section.reset();
-      for (std::size_t k = 0; k < keys.size() && !section; ++k) {
-        if (!values[k] && skip_name(line, 1, ']', keys[k]) != std::string_view::npos) section = k;
+      section_.reset();
+      for (std::size_t k = 0; k < keys_.size() && !section_; ++k) {
+        if (!values_[k] && skip_name(line, 1, ']', keys_[k]) != std::string_view::npos) section_ = k;
       }
-    } else if (section) {
-      if (auto value = value_of(line, name)) {
-        values[*section] = std::move(value);
-        section.reset();
-        --left;
+    } else if (section_) {
+      if (auto value = value_of(line, name_)) {
+        values_[*section_] = std::move(value);
+        section_.reset();
+        --left_;
       }
     } else {
       pos = next_header(text, end);
     }
   }
-  return values;
+}
+
+std::vector<std::optional<std::string>> wine_registry_strings(std::string_view text,
+                                                              std::span<const std::string_view> keys,
+                                                              std::string_view name) {
+  WineRegistryScan scan(keys, name);
+  scan.feed(text);
+  return scan.take();
+}
+
+std::optional<std::vector<std::optional<std::string>>> wine_registry_file_strings(
+    const std::filesystem::path& file, std::span<const std::string_view> keys, std::string_view name) {
+  auto opened = RegularFile::open(file);
+  if (!opened || !*opened) return std::nullopt;
+  RegularFile& reg = **opened;
+  WineRegistryScan scan(keys, name);
+  // One block at a time, cut after its last whole line; the rest starts the next block.
+  std::string buffer(std::size_t{256} * 1024, '\0');
+  std::size_t kept = 0;
+  while (!scan.done()) {
+    if (kept == buffer.size()) buffer.resize(buffer.size() * 2);  // a line longer than the block
+    auto n = reg.read(buffer.data() + kept, buffer.size() - kept);
+    if (!n) return std::nullopt;
+    if (*n == 0) {
+      scan.feed(std::string_view(buffer.data(), kept));
+      break;
+    }
+    std::size_t filled = kept + *n;
+    std::size_t cut = std::string_view(buffer.data(), filled).rfind('\n');
+    if (cut == std::string_view::npos) {
+      kept = filled;
+      continue;
+    }
+    scan.feed(std::string_view(buffer.data(), cut + 1));
+    kept = filled - (cut + 1);
+    std::memmove(buffer.data(), buffer.data() + cut + 1, kept);
+  }
+  return scan.take();
 }
 
 }  // namespace zw

@@ -7,6 +7,7 @@
 #include "platform/linux/gtk/app_icons.hpp"
 #include "platform/linux/gtk/page_channel.hpp"
 #include "platform/linux/gtk/page_scheme.hpp"
+#include "platform/linux/gtk/page_web_context.hpp"
 
 namespace zw::gtk {
 namespace {
@@ -23,7 +24,7 @@ bool is_page_uri(const char* uri) {
 }  // namespace
 
 MainWindow::MainWindow(CommandChannel& channel, MainWindowOptions options) : options_(std::move(options)) {
-  WebKitWebContext* context = webkit_web_context_new();
+  WebKitWebContext* context = new_page_web_context();
   register_page_scheme(context);
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   connect_page_channel(content, channel);
@@ -33,6 +34,7 @@ MainWindow::MainWindow(CommandChannel& channel, MainWindowOptions options) : opt
   g_object_unref(content);
   g_object_unref(context);
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
+  apply_page_settings(settings);
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, options_.debug_page);
   webkit_settings_set_enable_developer_extras(settings, options_.debug_page);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
