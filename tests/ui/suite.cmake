@@ -25,6 +25,6 @@ if(TARGET zestwick-companion AND TARGET guild-devserver AND TARGET zw-test-brows
            COMMAND "${ZW_NODE}" --test --test-reporter=spec "${CMAKE_CURRENT_LIST_DIR}/e2e/companion.test.mjs"
            WORKING_DIRECTORY "${CMAKE_CURRENT_LIST_DIR}")
   set_tests_properties(ui_e2e_companion PROPERTIES
-    LABELS "page;e2e" TIMEOUT 300 RESOURCE_LOCK desktop_display
+    LABELS "page;e2e" TIMEOUT 300 RESOURCE_LOCK "desktop_display;secret_service"
     ENVIRONMENT "ZW_COMPANION=$<TARGET_FILE:zestwick-companion>;ZW_DEVSERVER=$<TARGET_FILE:guild-devserver>;ZW_TEST_BROWSER=$<TARGET_FILE:zw-test-browser>;ZW_BUILD_DIR=${PROJECT_BINARY_DIR}")
 endif()
