@@ -17,6 +17,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,12 +48,13 @@ bool eventually(const std::function<bool()>& done, std::chrono::milliseconds lim
 }
 
 // One run of the program with a home of its own; its standard output and
-// error (the page-debugging trace among them) go to a file.
+// error (the page-debugging trace among them) go to a file. Several runs in
+// one folder share the home and config folder, each with its own `log_name`.
 class Companion {
  public:
   explicit Companion(const zwtest::TempDir& dir, std::map<std::string, std::string> extra_env = {},
-                     std::string program = ZW_COMPANION_PATH)
-      : log_(dir / "companion.log"), appdata_(dir / "appdata") {
+                     std::string program = ZW_COMPANION_PATH, const std::string& log_name = "companion.log")
+      : log_(dir / log_name), appdata_(dir / "appdata") {
     std::map<std::string, std::string> env = {
         {"HOME", (dir / "home").string()},
         {"XDG_CONFIG_HOME", (dir / "config").string()},
@@ -253,11 +255,117 @@ class XDisplay {
   Display* display_;
 };
 
+// A helper process beside the test, talked to a line at a time: the test
+// writes its standard input and reads its standard output with a deadline.
+class LineChild {
+ public:
+  LineChild(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env = {}) {
+    int in[2], out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(in[0], 0);
+      ::dup2(out[1], 1);
+      for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
+      std::vector<char*> args;
+      for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+      args.push_back(nullptr);
+      ::execvp(args[0], args.data());
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    in_ = in[1];
+    out_ = out[0];
+  }
+  ~LineChild() {
+    if (in_ >= 0) ::close(in_);
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) ::close(out_);
+  }
+
+  void send(const std::string& line) {
+    std::string text = line + "\n";
+    EXPECT_EQ(::write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+
+  // The next line it writes, or none when it wrote none within `limit`.
+  std::optional<std::string> next_line(std::chrono::milliseconds limit = 20s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      if (auto at = buffer_.find('\n'); at != std::string::npos) {
+        std::string line = buffer_.substr(0, at);
+        buffer_.erase(0, at + 1);
+        return line;
+      }
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (out_ < 0 || left.count() <= 0) return std::nullopt;
+      pollfd p{out_, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+      char chunk[512];
+      ssize_t n = ::read(out_, chunk, sizeof chunk);
+      if (n <= 0) return std::nullopt;
+      buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+
+  // Reads lines until one equals `line`; false when none did within `limit`.
+  bool wait_for(const std::string& line, std::chrono::milliseconds limit = 20s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (auto now = std::chrono::steady_clock::now(); now < end; now = std::chrono::steady_clock::now()) {
+      auto next = next_line(std::chrono::duration_cast<std::chrono::milliseconds>(end - now));
+      if (!next) return false;
+      if (*next == line) return true;
+    }
+    return false;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int in_ = -1;
+  int out_ = -1;
+  std::string buffer_;
+};
+
+// A session bus of the test's own, so that a stand-in tray watcher on it
+// touches no other program of the suite. It starts no services: the keyring
+// is not on it, so the program starts signed out.
+class PrivateBus {
+ public:
+  explicit PrivateBus(const zwtest::TempDir& dir) {
+    fs::create_directories(dir / "bus");
+    zwtest::write_file(dir / "bus.conf",
+                       "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+                       "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                       "<busconfig><type>session</type><listen>unix:dir=" + (dir / "bus").string() +
+                           "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
+                           "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n");
+    daemon_.emplace(std::vector<std::string>{"dbus-daemon", "--nofork", "--print-address=1",
+                                             "--config-file=" + (dir / "bus.conf").string()});
+    address_ = daemon_->next_line().value_or("");
+  }
+  const std::string& address() const { return address_; }
+  std::map<std::string, std::string> env() const { return {{"DBUS_SESSION_BUS_ADDRESS", address_}}; }
+
+ private:
+  std::optional<LineChild> daemon_;
+  std::string address_;
+};
+
 // The tray as a tray host sees it: the program's StatusNotifier item and its
-// exported menu on the session bus.
+// exported menu on the session bus (the test session's, or the one at `address`).
 class TrayOverBus {
  public:
-  TrayOverBus() : bus_(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {}
+  explicit TrayOverBus(const std::string& address = "")
+      : bus_(address.empty() ? g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)
+                             : g_dbus_connection_new_for_address_sync(
+                                   address.c_str(),
+                                   static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                     G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                   nullptr, nullptr, nullptr)) {}
   ~TrayOverBus() {
     if (bus_) g_object_unref(bus_);
   }
@@ -460,12 +568,17 @@ TEST_F(CompanionProgram, OpensItsWindowShowingThePageThatTalksToTheProgram) {
 }
 
 TEST_F(CompanionProgram, CloseHidesTheWindowAndTheTrayBringsItBackOrQuits) {
-  Companion app(dir);
+  PrivateBus bus(dir);
+  ASSERT_FALSE(bus.address().empty());
+  LineChild watcher({ZW_TRAY_WATCHER_PATH, "--host"}, bus.env());
+  ASSERT_TRUE(watcher.wait_for("ready"));
+  Companion app(dir, bus.env());
   auto window = wait_for_page(app);
   ASSERT_NE(window.id, 0u);
-  TrayOverBus tray;
+  TrayOverBus tray(bus.address());
   ASSERT_TRUE(tray);
   ASSERT_TRUE(eventually([&] { return tray.attach(app.pid()); })) << app.output();
+  ASSERT_TRUE(eventually([&] { return app.trace_count("tray host: present") == 1; })) << app.output();
 
   x.request_close(window.id);
   ASSERT_TRUE(eventually([&] { return hidden(app); }));
@@ -495,6 +608,115 @@ TEST_F(CompanionProgram, CloseHidesTheWindowAndTheTrayBringsItBackOrQuits) {
   ASSERT_TRUE(tray.click("Quit"));
   ASSERT_TRUE(eventually([&] { return !app.running(); }, 10s)) << app.output();
   EXPECT_EQ(app.exit_code(), 0);
+}
+
+// Without a tray host nothing could bring a hidden window back: closing it
+// ends the program, with exit code 0.
+TEST_F(CompanionProgram, WithoutATrayHostClosingTheWindowEndsTheProgram) {
+  PrivateBus bus(dir);
+  ASSERT_FALSE(bus.address().empty());
+  Companion app(dir, bus.env());
+  auto window = wait_for_page(app);
+  ASSERT_NE(window.id, 0u);
+
+  x.request_close(window.id);
+  ASSERT_TRUE(eventually([&] { return !app.running(); })) << app.output();
+  EXPECT_EQ(app.exit_code(), 0) << app.output();
+  EXPECT_EQ(app.trace_count("closing: no tray host, ending"), 1) << app.output();
+  EXPECT_FALSE(fs::exists(app.appdata() / "ZestwickCompanion/config.json.tmp"));
+}
+
+// The program follows the watcher: a host that registers later makes closing
+// hide the window; once the host leaves, closing ends the program again.
+TEST_F(CompanionProgram, FollowsTheTrayHostComingAndGoing) {
+  PrivateBus bus(dir);
+  ASSERT_FALSE(bus.address().empty());
+  LineChild watcher({ZW_TRAY_WATCHER_PATH}, bus.env());
+  ASSERT_TRUE(watcher.wait_for("ready"));
+  Companion app(dir, bus.env());
+  auto window = wait_for_page(app);
+  ASSERT_NE(window.id, 0u);
+  // The tray icon reached the watcher, as it reaches a panel's.
+  auto item = watcher.next_line();
+  ASSERT_TRUE(item && item->starts_with("item ")) << item.value_or("(none)") << app.output();
+
+  watcher.send("host");
+  ASSERT_TRUE(watcher.wait_for("done host"));
+  ASSERT_TRUE(eventually([&] { return app.trace_count("tray host: present") == 1; })) << app.output();
+  x.request_close(window.id);
+  ASSERT_TRUE(eventually([&] { return hidden(app); })) << app.output();
+  EXPECT_TRUE(app.running());
+  EXPECT_EQ(app.trace_count("closing: hidden to the tray"), 1) << app.output();
+
+  TrayOverBus tray(bus.address());
+  ASSERT_TRUE(eventually([&] { return tray.attach(app.pid()); })) << app.output();
+  watcher.send("no-host");
+  ASSERT_TRUE(watcher.wait_for("done no-host"));
+  ASSERT_TRUE(eventually([&] { return app.trace_count("tray host: none") == 1; })) << app.output();
+  ASSERT_TRUE(tray.click("Open Zestwick Companion"));
+  ASSERT_TRUE(eventually([&] { return shown(app); })) << app.output();
+  x.request_close(window.id);
+  ASSERT_TRUE(eventually([&] { return !app.running(); })) << app.output();
+  EXPECT_EQ(app.exit_code(), 0);
+}
+
+// A second launch with the same config folder brings the first program's
+// window forward (also from the tray) and ends with 0; one program remains.
+TEST_F(CompanionProgram, ASecondLaunchShowsTheRunningProgramsWindowAndEnds) {
+  PrivateBus bus(dir);
+  ASSERT_FALSE(bus.address().empty());
+  LineChild watcher({ZW_TRAY_WATCHER_PATH, "--host"}, bus.env());
+  ASSERT_TRUE(watcher.wait_for("ready"));
+  Companion first(dir, bus.env());
+  auto window = wait_for_page(first);
+  ASSERT_NE(window.id, 0u);
+  ASSERT_TRUE(eventually([&] { return first.trace_count("tray host: present") == 1; })) << first.output();
+  x.request_close(window.id);
+  ASSERT_TRUE(eventually([&] { return hidden(first); })) << first.output();
+
+  Companion second(dir, bus.env(), ZW_COMPANION_PATH, "second.log");
+  ASSERT_TRUE(eventually([&] { return !second.running(); })) << second.output();
+  EXPECT_EQ(second.exit_code(), 0) << second.output();
+  EXPECT_TRUE(eventually([&] { return shown(first); })) << first.output();
+  EXPECT_EQ(x.main_window(first.pid())->id, window.id);
+  EXPECT_EQ(first.trace_count("window presented for another launch"), 1) << first.output();
+  EXPECT_EQ(second.trace_count("command get_status ok"), 0) << second.output();
+  EXPECT_TRUE(first.running());
+
+  // Shown already: a launch still hands over and ends.
+  Companion third(dir, bus.env(), ZW_COMPANION_PATH, "third.log");
+  ASSERT_TRUE(eventually([&] { return !third.running(); })) << third.output();
+  EXPECT_EQ(third.exit_code(), 0) << third.output();
+  EXPECT_TRUE(eventually([&] { return first.trace_count("window presented for another launch") == 2; }));
+  EXPECT_TRUE(first.running());
+}
+
+// Programs with different config folders are different programs: they run
+// side by side on one session bus.
+TEST_F(CompanionProgram, ALaunchWithAnotherConfigFolderRunsAlongside) {
+  zwtest::TempDir other_dir;
+  Companion first(dir);
+  wait_for_page(first);
+  Companion other(other_dir);
+  auto other_window = wait_for_page(other);
+  EXPECT_NE(other_window.id, 0u) << other.output();
+  EXPECT_TRUE(first.running());
+  EXPECT_TRUE(other.running());
+  EXPECT_TRUE(shown(first));
+}
+
+// A program killed outright leaves nothing that blocks the next launch.
+TEST_F(CompanionProgram, ALaunchAfterTheProgramWasKilledStartsNormally) {
+  {
+    Companion killed(dir);
+    wait_for_page(killed);
+    ASSERT_EQ(::kill(killed.pid(), SIGKILL), 0);
+    ASSERT_TRUE(eventually([&] { return !killed.running(); }));
+  }
+  Companion next(dir, {}, ZW_COMPANION_PATH, "next.log");
+  auto window = wait_for_page(next);
+  EXPECT_NE(window.id, 0u) << next.output();
+  EXPECT_TRUE(next.running());
 }
 
 TEST_F(CompanionProgram, TrayMenuAndTooltipAsATrayHostSeesThem) {

@@ -3,10 +3,17 @@
 # session bus). The cases share that display, so they run one at a time.
 if(TARGET zestwick-companion)
   pkg_check_modules(shell_e2e_x11 REQUIRED IMPORTED_TARGET x11)
+  # A desktop's StatusNotifier watcher, for the program's tray-host cases.
+  pkg_check_modules(shell_e2e_gio REQUIRED IMPORTED_TARGET gio-unix-2.0)
+  add_executable(tray-watcher-standin "${CMAKE_CURRENT_LIST_DIR}/tray_watcher_standin.cpp")
+  target_link_libraries(tray-watcher-standin PRIVATE PkgConfig::shell_e2e_gio)
+  zestwick_warnings(tray-watcher-standin)
+
   add_executable(shell_e2e "${CMAKE_CURRENT_LIST_DIR}/e2e_companion.cpp")
   target_link_libraries(shell_e2e PRIVATE zestwick_test_support GTest::gtest_main PkgConfig::shell_e2e_x11)
-  target_compile_definitions(shell_e2e PRIVATE ZW_COMPANION_PATH="$<TARGET_FILE:zestwick-companion>")
-  add_dependencies(shell_e2e zestwick-companion)
+  target_compile_definitions(shell_e2e PRIVATE ZW_COMPANION_PATH="$<TARGET_FILE:zestwick-companion>"
+                             ZW_TRAY_WATCHER_PATH="$<TARGET_FILE:tray-watcher-standin>")
+  add_dependencies(shell_e2e zestwick-companion tray-watcher-standin)
 
   # A newer build of the same program for the end-to-end self-update: the
   # program's own objects with a higher version linked in.
