@@ -347,12 +347,56 @@ class PrivateBus {
                                              "--config-file=" + (dir / "bus.conf").string()});
     address_ = daemon_->next_line().value_or("");
   }
+  ~PrivateBus() {
+    if (keyring_pid_ > 0) ::kill(keyring_pid_, SIGTERM);
+  }
+  PrivateBus(const PrivateBus&) = delete;
+  PrivateBus& operator=(const PrivateBus&) = delete;
   const std::string& address() const { return address_; }
   std::map<std::string, std::string> env() const { return {{"DBUS_SESSION_BUS_ADDRESS", address_}}; }
+
+  // A Secret Service on this bus: GNOME Keyring with an unlocked login keyring
+  // of its own. Answers what went wrong, empty when it runs.
+  std::string start_keyring(const zwtest::TempDir& dir) {
+    const fs::path home = dir / "keyring-home";
+    fs::create_directories(home / "run");
+    fs::permissions(home / "run", fs::perms::owner_all);
+    auto run = zwtest::run_process({"gnome-keyring-daemon", "--unlock", "--components=secrets"},
+                                   {{"DBUS_SESSION_BUS_ADDRESS", address_},
+                                    {"GNOME_KEYRING_CONTROL", std::nullopt},
+                                    {"HOME", home.string()},
+                                    {"XDG_DATA_HOME", (home / "data").string()},
+                                    {"XDG_RUNTIME_DIR", (home / "run").string()}},
+                                   "session\n");
+    if (run.exit_code != 0) return "gnome-keyring-daemon failed: " + run.err;
+    // The daemon runs on in the background: found by its name on the bus,
+    // ended with the bus.
+    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+        address_.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    if (!bus) return "cannot reach the private bus";
+    eventually([&] {
+      GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                    "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+                                                    g_variant_new("(s)", "org.freedesktop.secrets"), nullptr,
+                                                    G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+      if (!reply) return false;
+      guint32 pid = 0;
+      g_variant_get(reply, "(u)", &pid);
+      g_variant_unref(reply);
+      keyring_pid_ = static_cast<pid_t>(pid);
+      return true;
+    });
+    g_object_unref(bus);
+    return keyring_pid_ > 0 ? "" : "the keyring did not appear on the bus";
+  }
 
  private:
   std::optional<LineChild> daemon_;
   std::string address_;
+  pid_t keyring_pid_ = -1;
 };
 
 // The tray as a tray host sees it: the program's StatusNotifier item and its
@@ -623,6 +667,48 @@ TEST_F(CompanionProgram, WithoutATrayHostClosingTheWindowEndsTheProgram) {
   ASSERT_TRUE(eventually([&] { return !app.running(); })) << app.output();
   EXPECT_EQ(app.exit_code(), 0) << app.output();
   EXPECT_EQ(app.trace_count("closing: no tray host, ending"), 1) << app.output();
+  EXPECT_FALSE(fs::exists(app.appdata() / "ZestwickCompanion/config.json.tmp"));
+}
+
+// Closing without a tray host while a sync runs: the window goes at once, the
+// run is finished and its outcome stored, and only then does the program end.
+TEST_F(CompanionProgram, WithoutATrayHostClosingDuringASyncEndsAfterTheSync) {
+  PrivateBus bus(dir);
+  ASSERT_FALSE(bus.address().empty());
+  ASSERT_EQ(bus.start_keyring(dir), "");
+  const fs::path client = dir / "prefix/drive_c/Program Files (x86)/World of Warcraft/_forever_";
+  fs::create_directories(client / "Interface/AddOns");
+  fs::copy(fs::path(ZW_SOURCE_DIR) / "tools/demo/_forever_", client, fs::copy_options::recursive);
+  zwtest::write_file(client / "Wow.exe", "MZ");
+  zwtest::GuildDevServer service({"--auto-redirect"});
+  auto env = bus.env();
+  env.insert({{"WINEPREFIX", (dir / "prefix").string()}, {"ZESTWICK_BASE_URL", service.url()}});
+
+  // Signed in through the browser, into the keyring on this bus.
+  std::map<std::string, std::optional<std::string>> cli_env(env.begin(), env.end());
+  cli_env.insert({{"HOME", (dir / "home").string()}, {"APPDATA", (dir / "appdata").string()},
+                  {"BROWSER", ZW_TEST_BROWSER}});
+  auto paired = zwtest::run_process({zwtest::cli_path(), "pair"}, cli_env);
+  ASSERT_EQ(paired.exit_code, 0) << paired.err;
+
+  // The scheduler's first sync is held at its upload.
+  service.control("POST", "failure", {{"path", "/api/companion/sync"}, {"hold", true}, {"times", 1}});
+  Companion app(dir, env);
+  auto window = wait_for_page(app);
+  ASSERT_NE(window.id, 0u);
+  ASSERT_TRUE(eventually([&] { return service.control("GET", "state")["held"] == 1; }, 30s)) << app.output();
+
+  x.request_close(window.id);
+  ASSERT_TRUE(eventually([&] { return app.trace_count("closing: no tray host, ending") == 1; })) << app.output();
+  EXPECT_TRUE(eventually([&] { return hidden(app); })) << app.output();
+  EXPECT_TRUE(app.running()) << "ended with the sync still held";
+
+  service.control("POST", "let-go");
+  ASSERT_TRUE(eventually([&] { return !app.running(); }, 40s)) << app.output();
+  EXPECT_EQ(app.exit_code(), 0);
+  auto prefs = zw::parse_json(zwtest::read_file(app.appdata() / "ZestwickCompanion/config.json"));
+  ASSERT_TRUE(prefs && prefs->contains("lastSync")) << app.output();
+  EXPECT_EQ((*prefs)["lastSync"]["ok"], true) << (*prefs)["lastSync"];
   EXPECT_FALSE(fs::exists(app.appdata() / "ZestwickCompanion/config.json.tmp"));
 }
 

@@ -12,8 +12,9 @@ if(TARGET zestwick-companion)
   add_executable(shell_e2e "${CMAKE_CURRENT_LIST_DIR}/e2e_companion.cpp")
   target_link_libraries(shell_e2e PRIVATE zestwick_test_support GTest::gtest_main PkgConfig::shell_e2e_x11)
   target_compile_definitions(shell_e2e PRIVATE ZW_COMPANION_PATH="$<TARGET_FILE:zestwick-companion>"
-                             ZW_TRAY_WATCHER_PATH="$<TARGET_FILE:tray-watcher-standin>")
-  add_dependencies(shell_e2e zestwick-companion tray-watcher-standin)
+                             ZW_TRAY_WATCHER_PATH="$<TARGET_FILE:tray-watcher-standin>"
+                             ZW_TEST_BROWSER="$<TARGET_FILE:zw-test-browser>")
+  add_dependencies(shell_e2e zestwick-companion tray-watcher-standin zw-test-browser zestwick-cli)
 
   # A newer build of the same program for the end-to-end self-update: the
   # program's own objects with a higher version linked in.
