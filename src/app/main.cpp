@@ -57,9 +57,13 @@ std::string launch_activation_token() {
   return token.empty() ? zw::env_text("DESKTOP_STARTUP_ID") : token;
 }
 
+// The config folder that scopes the one program, created if missing so that
+// a link on the way to it resolves the same for every launch.
 std::optional<std::filesystem::path> config_folder() {
   auto dir = zw::companion_dir();
   if (!dir) return std::nullopt;
+  std::error_code ignored;
+  std::filesystem::create_directories(*dir, ignored);
   return *dir;
 }
 

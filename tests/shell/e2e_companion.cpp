@@ -49,7 +49,8 @@ bool eventually(const std::function<bool()>& done, std::chrono::milliseconds lim
 
 // One run of the program with a home of its own; its standard output and
 // error (the page-debugging trace among them) go to a file. Several runs in
-// one folder share the home and config folder, each with its own `log_name`.
+// one folder share the home and config folder, each with its own `log_name`;
+// `extra_env` adds to or replaces the environment.
 class Companion {
  public:
   explicit Companion(const zwtest::TempDir& dir, std::map<std::string, std::string> extra_env = {},
@@ -64,7 +65,8 @@ class Companion {
         {"APPDATA", appdata_.string()},
         {"ZESTWICK_DEBUG_PAGE", "1"},
     };
-    env.merge(extra_env);
+    for (auto& [name, value] : extra_env) env[name] = value;
+    appdata_ = env["APPDATA"];
     fs::create_directories(dir / "run");
     fs::permissions(dir / "run", fs::perms::owner_all);
     pid_ = ::fork();
@@ -769,8 +771,12 @@ TEST_F(CompanionProgram, ASecondLaunchShowsTheRunningProgramsWindowAndEnds) {
   EXPECT_EQ(second.trace_count("command get_status ok"), 0) << second.output();
   EXPECT_TRUE(first.running());
 
-  // Shown already: a launch still hands over and ends.
-  Companion third(dir, bus.env(), ZW_COMPANION_PATH, "third.log");
+  // Shown already, and the config folder reached through a link: a launch
+  // still hands over and ends.
+  fs::create_directory_symlink(first.appdata(), dir / "appdata-link");
+  auto linked = bus.env();
+  linked["APPDATA"] = (dir / "appdata-link").string();
+  Companion third(dir, linked, ZW_COMPANION_PATH, "third.log");
   ASSERT_TRUE(eventually([&] { return !third.running(); })) << third.output();
   EXPECT_EQ(third.exit_code(), 0) << third.output();
   EXPECT_TRUE(eventually([&] { return first.trace_count("window presented for another launch") == 2; }));

@@ -112,7 +112,7 @@ Result<std::unique_ptr<SingleInstance>> SingleInstance::claim(const std::optiona
     }
     last_failure = take_message(error);
     if (std::chrono::steady_clock::now() >= deadline) {
-      return fail("Zestwick Companion is already running but does not answer: " + last_failure);
+      return fail("the Zestwick Companion already running does not answer: " + last_failure);
     }
     std::this_thread::sleep_for(kRetryPause);
   }
