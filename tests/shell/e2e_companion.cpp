@@ -1,8 +1,9 @@
 // The real zestwick-companion in a real window: under the Xvfb display and the
 // private session bus of scripts/session. The window is found and driven
 // through X11; the tray menu through its StatusNotifier and menu objects on
-// the session bus, exactly as a tray host would use them (Xvfb has no tray
-// host, so the program also shows it runs without one).
+// the session bus, exactly as a tray host would use them. The session has no
+// tray host; the cases that need one (or need to be sure of none) run on a
+// bus of their own with a stand-in StatusNotifier watcher.
 #include <gtest/gtest.h>
 
 #include <gio/gio.h>
