@@ -813,9 +813,13 @@ TEST_F(CompanionProgram, ALaunchAfterTheProgramWasKilledStartsNormally) {
 }
 
 TEST_F(CompanionProgram, TrayMenuAndTooltipAsATrayHostSeesThem) {
-  Companion app(dir);
+  // A bus of its own: the session's keyring may hold another test's sign-in,
+  // and a signed-in program syncs on its own, which this case counts.
+  PrivateBus bus(dir);
+  ASSERT_FALSE(bus.address().empty());
+  Companion app(dir, bus.env());
   wait_for_page(app);
-  TrayOverBus tray;
+  TrayOverBus tray(bus.address());
   ASSERT_TRUE(tray);
   ASSERT_TRUE(eventually([&] { return tray.attach(app.pid()); })) << app.output();
 
@@ -854,10 +858,9 @@ TEST_F(CompanionProgram, TrayMenuAndTooltipAsATrayHostSeesThem) {
       << app.output();
   EXPECT_EQ(app.trace_count("event prefs-changed"), 2);
 
-  // "Sync now" runs a sync. The home holds no client, so it fails whether or
-  // not the session's keyring holds a sign-in from another test: "not paired"
-  // or no client. The outcome is stored as lastSync and shown to the page; the
-  // program runs on.
+  // "Sync now" runs a sync. No keyring is on this bus, so it fails with the
+  // reason the program starts signed out. The outcome is stored as lastSync
+  // and shown to the page; the program runs on.
   ASSERT_TRUE(tray.click("Sync now"));
   EXPECT_TRUE(eventually([&] { return app.trace_count("event sync-state") == 1; })) << app.output();
   EXPECT_EQ(app.trace_count("event sync-started"), 1) << app.output();
@@ -865,9 +868,8 @@ TEST_F(CompanionProgram, TrayMenuAndTooltipAsATrayHostSeesThem) {
   ASSERT_TRUE(prefs && prefs->contains("lastSync")) << zwtest::read_file(app.appdata() / "ZestwickCompanion/config.json");
   const zw::Json& last = (*prefs)["lastSync"];
   EXPECT_EQ(last["ok"], false) << last;
-  const std::vector<zw::Json> failures{"not paired",
-                                       "no WoW Forever client found \u2014 add its folder in the app, then Sync again"};
-  EXPECT_NE(std::find(failures.begin(), failures.end(), last["error"]), failures.end()) << last;
+  EXPECT_TRUE(last["error"].is_string() &&
+              last["error"].get<std::string>().starts_with("credential store unavailable: ")) << last;
   EXPECT_TRUE(last["at"].is_string() && zw::parse_rfc3339(last["at"].get<std::string>())) << last;
   EXPECT_TRUE(app.running());
 }
