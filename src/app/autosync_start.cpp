@@ -1,7 +1,5 @@
 #include "app/autosync_start.hpp"
 
-#include <thread>
-
 #include "sync/run.hpp"
 #include "wow/detect.hpp"
 #include "wow/process_watch.hpp"
@@ -31,11 +29,13 @@ void run_scheduler(AppContext ctx, TickClock& clock) {
   AutoSyncScheduler(ctx.state, clock, clients, sync).run();
 }
 
-void start_scheduler_thread(AppContext& ctx) {
-  std::thread([ctx] {
-    SteadyTickClock clock;
-    run_scheduler(ctx, clock);
-  }).detach();
+SchedulerThread::SchedulerThread(AppContext ctx) : thread_([this, ctx] { run_scheduler(ctx, clock_); }) {}
+
+SchedulerThread::~SchedulerThread() { stop_and_join(); }
+
+void SchedulerThread::stop_and_join() {
+  clock_.stop();
+  if (thread_.joinable()) thread_.join();
 }
 
 }  // namespace zw

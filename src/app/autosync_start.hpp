@@ -1,6 +1,8 @@
 #pragma once
 // The auto-sync scheduler wired to the real clock, client detection, process
 // list and sync entry.
+#include <thread>
+
 #include "app/autosync.hpp"
 #include "app/commands.hpp"
 
@@ -18,8 +20,23 @@ class SystemClientWatch final : public ClientWatch {
 // get `ctx` (copied) with force_upload off.
 void run_scheduler(AppContext ctx, TickClock& clock);
 
-// Starts the scheduler on a detached thread of its own, which runs until the
-// process ends. Called once, after the tray exists.
-void start_scheduler_thread(AppContext& ctx);
+// The scheduler on a thread of its own, started once after the tray exists.
+// It runs until stop_and_join() or the end of the process.
+class SchedulerThread {
+ public:
+  explicit SchedulerThread(AppContext ctx);
+  // Stops and joins the thread if it still runs.
+  ~SchedulerThread();
+  SchedulerThread(const SchedulerThread&) = delete;
+  SchedulerThread& operator=(const SchedulerThread&) = delete;
+
+  // Asks the scheduler to stop and waits for its thread to end; a sync it is
+  // running is finished first. Any thread but the scheduler's own.
+  void stop_and_join();
+
+ private:
+  SteadyTickClock clock_;
+  std::thread thread_;
+};
 
 }  // namespace zw

@@ -3,17 +3,27 @@
 // command-line arguments: a start at login and a start by the user are the same.
 //
 // Start-up, on the main thread:
-//   1. open the display;
-//   2. load the stored sign-in and create CompanionState, so it exists before
+//   1. claim the one program per user and config folder: when one already
+//      runs, it brings its window forward and this launch ends with 0;
+//   2. open the display;
+//   3. load the stored sign-in and create CompanionState, so it exists before
 //      the first command can run;
-//   3. create the command channel and the window "main" (visible, focused);
-//   4. run the main loop; its first task is the set-up step: the tray, then
-//      close-hides-the-window, then the auto-sync scheduler.
+//   4. create the command channel and the window "main" (visible, focused);
+//   5. run the main loop; its first task is the set-up step: the tray and the
+//      watch for a tray host, the close handler, then the auto-sync scheduler.
+// Closing the window hides it while a tray host shows the icon; without one
+// nothing could bring the window back, so closing ends the program: the
+// scheduler stops, a sync in progress is finished, then the process exits 0.
 // "Quit" in the tray ends the process at once with exit code 0, abandoning any
 // background work.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <thread>
 
 #include "app/autosync_start.hpp"
 #include "app/command_args.hpp"
@@ -24,6 +34,7 @@
 #include "app/worker_pool.hpp"
 #include "common/paths.hpp"
 #include "platform/linux/gtk/desktop_shell.hpp"
+#include "platform/linux/gtk/single_instance.hpp"
 #include "platform/updater.hpp"
 #include "sync/auth/credentials.hpp"
 #include "sync/run.hpp"
@@ -35,9 +46,26 @@ namespace {
 // waits for the browser.
 constexpr std::size_t kWorkerThreads = 4;
 
-// Starts the auto-sync scheduler on a detached thread of its own. Runs after
-// the tray exists.
-void start_scheduler(zw::AppContext& ctx) { zw::start_scheduler_thread(ctx); }
+// How long a second launch waits for the running program to answer (or,
+// while that one ends, for its name to become free).
+constexpr std::chrono::seconds kHandOverLimit{60};
+
+// The desktop's token for the window a launch should raise, if it gave one.
+// Read before the display opens: GTK takes the startup id out of the environment.
+std::string launch_activation_token() {
+  std::string token = zw::env_text("XDG_ACTIVATION_TOKEN");
+  return token.empty() ? zw::env_text("DESKTOP_STARTUP_ID") : token;
+}
+
+// The config folder that scopes the one program, created if missing so that
+// a link on the way to it resolves the same for every launch.
+std::optional<std::filesystem::path> config_folder() {
+  auto dir = zw::companion_dir();
+  if (!dir) return std::nullopt;
+  std::error_code ignored;
+  std::filesystem::create_directories(*dir, ignored);
+  return *dir;
+}
 
 class ShellTrayActions final : public zw::TrayActions {
  public:
@@ -61,6 +89,13 @@ class ShellTrayActions final : public zw::TrayActions {
 }  // namespace
 
 int main() {
+  auto instance = zw::gtk::SingleInstance::claim(config_folder(), launch_activation_token(), kHandOverLimit);
+  if (!instance) zw::gtk::fail_start(instance.error());
+  if ((*instance)->handed_over()) {
+    std::fprintf(stderr, "Zestwick Companion is already running: its window was brought forward\n");
+    return 0;
+  }
+
   auto opened = zw::gtk::DesktopShell::open();
   if (!opened) zw::gtk::fail_start(opened.error());
   zw::gtk::DesktopShell& shell = **opened;
@@ -101,9 +136,41 @@ int main() {
       });
   shell.open_main_window(channel, debug_page);
 
+  auto trace = [debug_page](const std::string& line) {
+    if (debug_page) zw::gtk::DesktopShell::trace(line);
+  };
+
   ShellTrayActions actions(shell, ctx, pool);
   std::unique_ptr<zw::TrayView> tray_view;
   std::unique_ptr<zw::Tray> tray;
+  std::unique_ptr<zw::SchedulerThread> scheduler;
+  bool ending = false;
+
+  // Closing without a tray host: the window goes at once; the scheduler stops
+  // and a sync in progress (scheduled, or started from the page or the tray)
+  // ends before the process does. The sync lock then stays taken, so no new
+  // run starts while the loop ends.
+  auto end_after_work = [&] {
+    if (ending) return;
+    ending = true;
+    trace("closing: no tray host, ending");
+    shell.hide_main_window();
+    std::thread([&] {
+      if (scheduler) scheduler->stop_and_join();
+      state.sync_lock().lock();
+      shell.main_queue().post([&] { shell.quit(0); });
+    }).detach();
+  };
+
+  // A later launch with the same config folder: bring the window forward,
+  // unless this program is already ending (that launch then starts afresh).
+  (*instance)->on_present([&](const std::string& token) {
+    if (ending) return false;
+    shell.show_main_window(token);
+    trace("window presented for another launch");
+    return true;
+  });
+
   int exit_code = shell.run([&]() -> zw::Status {
     auto view = shell.build_tray([&tray](std::string_view id) {
       if (tray) tray->on_menu_item(id);
@@ -112,13 +179,21 @@ int main() {
     tray_view = std::move(*view);
     tray = std::make_unique<zw::Tray>(*tray_view, actions, ctx.events);
     ctx.tray = tray.get();
-    shell.hide_main_window_on_close();
-    start_scheduler(ctx);
+    shell.watch_tray_host([&](bool present) { trace(present ? "tray host: present" : "tray host: none"); });
+    shell.set_close_handler([&] {
+      if (shell.tray_host_present()) {
+        shell.hide_main_window();
+        trace("closing: hidden to the tray");
+      } else {
+        end_after_work();
+      }
+    });
+    scheduler = std::make_unique<zw::SchedulerThread>(ctx);
     return {};
   });
 
-  // Ends at once: running background commands, the scheduler and the web view
-  // are abandoned rather than waited for.
+  // Ends at once: after "Quit" running background commands, the scheduler and
+  // the web view are abandoned rather than waited for.
   std::fflush(stdout);
   std::fflush(stderr);
   std::_Exit(exit_code);

@@ -1,8 +1,9 @@
 // The real zestwick-companion in a real window: under the Xvfb display and the
 // private session bus of scripts/session. The window is found and driven
 // through X11; the tray menu through its StatusNotifier and menu objects on
-// the session bus, exactly as a tray host would use them (Xvfb has no tray
-// host, so the program also shows it runs without one).
+// the session bus, exactly as a tray host would use them. The session has no
+// tray host; the cases that need one (or need to be sure of none) run on a
+// bus of their own with a stand-in StatusNotifier watcher.
 #include <gtest/gtest.h>
 
 #include <gio/gio.h>
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,12 +50,14 @@ bool eventually(const std::function<bool()>& done, std::chrono::milliseconds lim
 }
 
 // One run of the program with a home of its own; its standard output and
-// error (the page-debugging trace among them) go to a file.
+// error (the page-debugging trace among them) go to a file. Several runs in
+// one folder share the home and config folder, each with its own `log_name`;
+// `extra_env` adds to or replaces the environment.
 class Companion {
  public:
   explicit Companion(const zwtest::TempDir& dir, std::map<std::string, std::string> extra_env = {},
-                     std::string program = ZW_COMPANION_PATH)
-      : log_(dir / "companion.log"), appdata_(dir / "appdata") {
+                     std::string program = ZW_COMPANION_PATH, const std::string& log_name = "companion.log")
+      : log_(dir / log_name), appdata_(dir / "appdata") {
     std::map<std::string, std::string> env = {
         {"HOME", (dir / "home").string()},
         {"XDG_CONFIG_HOME", (dir / "config").string()},
@@ -63,7 +67,8 @@ class Companion {
         {"APPDATA", appdata_.string()},
         {"ZESTWICK_DEBUG_PAGE", "1"},
     };
-    env.merge(extra_env);
+    for (auto& [name, value] : extra_env) env[name] = value;
+    appdata_ = env["APPDATA"];
     fs::create_directories(dir / "run");
     fs::permissions(dir / "run", fs::perms::owner_all);
     pid_ = ::fork();
@@ -254,11 +259,161 @@ class XDisplay {
   Display* display_;
 };
 
+// A helper process beside the test, talked to a line at a time: the test
+// writes its standard input and reads its standard output with a deadline.
+class LineChild {
+ public:
+  LineChild(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env = {}) {
+    int in[2], out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(in[0], 0);
+      ::dup2(out[1], 1);
+      for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
+      std::vector<char*> args;
+      for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+      args.push_back(nullptr);
+      ::execvp(args[0], args.data());
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    in_ = in[1];
+    out_ = out[0];
+  }
+  ~LineChild() {
+    if (in_ >= 0) ::close(in_);
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) ::close(out_);
+  }
+
+  void send(const std::string& line) {
+    std::string text = line + "\n";
+    EXPECT_EQ(::write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+
+  // The next line it writes, or none when it wrote none within `limit`.
+  std::optional<std::string> next_line(std::chrono::milliseconds limit = 20s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      if (auto at = buffer_.find('\n'); at != std::string::npos) {
+        std::string line = buffer_.substr(0, at);
+        buffer_.erase(0, at + 1);
+        return line;
+      }
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (out_ < 0 || left.count() <= 0) return std::nullopt;
+      pollfd p{out_, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+      char chunk[512];
+      ssize_t n = ::read(out_, chunk, sizeof chunk);
+      if (n <= 0) return std::nullopt;
+      buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+
+  // Reads lines until one equals `line`; false when none did within `limit`.
+  bool wait_for(const std::string& line, std::chrono::milliseconds limit = 20s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (auto now = std::chrono::steady_clock::now(); now < end; now = std::chrono::steady_clock::now()) {
+      auto next = next_line(std::chrono::duration_cast<std::chrono::milliseconds>(end - now));
+      if (!next) return false;
+      if (*next == line) return true;
+    }
+    return false;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int in_ = -1;
+  int out_ = -1;
+  std::string buffer_;
+};
+
+// A session bus of the test's own, so that a stand-in tray watcher on it
+// touches no other program of the suite. It starts no services: the keyring
+// is not on it, so the program starts signed out.
+class PrivateBus {
+ public:
+  explicit PrivateBus(const zwtest::TempDir& dir) {
+    fs::create_directories(dir / "bus");
+    zwtest::write_file(dir / "bus.conf",
+                       "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+                       "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                       "<busconfig><type>session</type><listen>unix:dir=" + (dir / "bus").string() +
+                           "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
+                           "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n");
+    daemon_.emplace(std::vector<std::string>{"dbus-daemon", "--nofork", "--print-address=1",
+                                             "--config-file=" + (dir / "bus.conf").string()});
+    address_ = daemon_->next_line().value_or("");
+  }
+  ~PrivateBus() {
+    if (keyring_pid_ > 0) ::kill(keyring_pid_, SIGTERM);
+  }
+  PrivateBus(const PrivateBus&) = delete;
+  PrivateBus& operator=(const PrivateBus&) = delete;
+  const std::string& address() const { return address_; }
+  std::map<std::string, std::string> env() const { return {{"DBUS_SESSION_BUS_ADDRESS", address_}}; }
+
+  // A Secret Service on this bus: GNOME Keyring with an unlocked login keyring
+  // of its own. Answers what went wrong, empty when it runs.
+  std::string start_keyring(const zwtest::TempDir& dir) {
+    const fs::path home = dir / "keyring-home";
+    fs::create_directories(home / "run");
+    fs::permissions(home / "run", fs::perms::owner_all);
+    auto run = zwtest::run_process({"gnome-keyring-daemon", "--unlock", "--components=secrets"},
+                                   {{"DBUS_SESSION_BUS_ADDRESS", address_},
+                                    {"GNOME_KEYRING_CONTROL", std::nullopt},
+                                    {"HOME", home.string()},
+                                    {"XDG_DATA_HOME", (home / "data").string()},
+                                    {"XDG_RUNTIME_DIR", (home / "run").string()}},
+                                   "session\n");
+    if (run.exit_code != 0) return "gnome-keyring-daemon failed: " + run.err;
+    // The daemon runs on in the background: found by its name on the bus,
+    // ended with the bus.
+    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+        address_.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    if (!bus) return "cannot reach the private bus";
+    eventually([&] {
+      GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                    "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+                                                    g_variant_new("(s)", "org.freedesktop.secrets"), nullptr,
+                                                    G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+      if (!reply) return false;
+      guint32 pid = 0;
+      g_variant_get(reply, "(u)", &pid);
+      g_variant_unref(reply);
+      keyring_pid_ = static_cast<pid_t>(pid);
+      return true;
+    });
+    g_object_unref(bus);
+    return keyring_pid_ > 0 ? "" : "the keyring did not appear on the bus";
+  }
+
+ private:
+  std::optional<LineChild> daemon_;
+  std::string address_;
+  pid_t keyring_pid_ = -1;
+};
+
 // The tray as a tray host sees it: the program's StatusNotifier item and its
-// exported menu on the session bus.
+// exported menu on the session bus (the test session's, or the one at `address`).
 class TrayOverBus {
  public:
-  TrayOverBus() : bus_(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {}
+  explicit TrayOverBus(const std::string& address = "")
+      : bus_(address.empty() ? g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)
+                             : g_dbus_connection_new_for_address_sync(
+                                   address.c_str(),
+                                   static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                     G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                   nullptr, nullptr, nullptr)) {}
   ~TrayOverBus() {
     if (bus_) g_object_unref(bus_);
   }
@@ -461,12 +616,17 @@ TEST_F(CompanionProgram, OpensItsWindowShowingThePageThatTalksToTheProgram) {
 }
 
 TEST_F(CompanionProgram, CloseHidesTheWindowAndTheTrayBringsItBackOrQuits) {
-  Companion app(dir);
+  PrivateBus bus(dir);
+  ASSERT_FALSE(bus.address().empty());
+  LineChild watcher({ZW_TRAY_WATCHER_PATH, "--host"}, bus.env());
+  ASSERT_TRUE(watcher.wait_for("ready"));
+  Companion app(dir, bus.env());
   auto window = wait_for_page(app);
   ASSERT_NE(window.id, 0u);
-  TrayOverBus tray;
+  TrayOverBus tray(bus.address());
   ASSERT_TRUE(tray);
   ASSERT_TRUE(eventually([&] { return tray.attach(app.pid()); })) << app.output();
+  ASSERT_TRUE(eventually([&] { return app.trace_count("tray host: present") == 1; })) << app.output();
 
   x.request_close(window.id);
   ASSERT_TRUE(eventually([&] { return hidden(app); }));
@@ -501,25 +661,24 @@ TEST_F(CompanionProgram, CloseHidesTheWindowAndTheTrayBringsItBackOrQuits) {
 // The page lives on while the window is hidden: the syncs the scheduler starts
 // then (at start, and when a game client starts) reach it and it draws them.
 TEST_F(CompanionProgram, AHiddenWindowsPageKeepsDrawingWhatHappens) {
+  // A bus of its own with a tray host (closing hides the window) and a keyring
+  // that holds this test's sign-in only.
+  PrivateBus bus(dir);
+  ASSERT_FALSE(bus.address().empty());
+  ASSERT_EQ(bus.start_keyring(dir), "");
+  LineChild watcher({ZW_TRAY_WATCHER_PATH, "--host"}, bus.env());
+  ASSERT_TRUE(watcher.wait_for("ready"));
   zwtest::GuildDevServer guild({"--auto-redirect"});
   const fs::path prefix = dir / "prefix";
   const fs::path client = prefix / "drive_c/Program Files (x86)/World of Warcraft/_forever_";
   fs::create_directories(client / "Interface/AddOns");
   fs::copy(fs::path(ZW_SOURCE_DIR) / "tools/demo/_forever_", client, fs::copy_options::recursive);
   zwtest::write_file(client / "Wow.exe", "MZ");
-  std::map<std::string, std::string> env = {{"WINEPREFIX", prefix.string()},
-                                            {"ZESTWICK_BASE_URL", guild.url()},
-                                            {"BROWSER", ZW_TEST_BROWSER}};
-  std::map<std::string, std::optional<std::string>> cli_env = {
-      {"HOME", (dir / "home").string()}, {"APPDATA", (dir / "appdata").string()}};
-  for (const auto& [name, value] : env) cli_env[name] = value;
-  // Signed in beforehand (the session's keyring keeps it), so the scheduler syncs.
-  // Signed out again at the end, also when a check fails, so no later test
-  // finds the credential in the session's keyring.
-  struct SignOut {
-    std::map<std::string, std::optional<std::string>> env;
-    ~SignOut() { zwtest::run_process({zwtest::cli_path(), "logout"}, env); }
-  } sign_out{cli_env};
+  auto env = bus.env();
+  env.insert({{"WINEPREFIX", prefix.string()}, {"ZESTWICK_BASE_URL", guild.url()}, {"BROWSER", ZW_TEST_BROWSER}});
+  std::map<std::string, std::optional<std::string>> cli_env(env.begin(), env.end());
+  cli_env.insert({{"HOME", (dir / "home").string()}, {"APPDATA", (dir / "appdata").string()}});
+  // Signed in beforehand, so the scheduler syncs.
   auto paired = zwtest::run_process({zwtest::cli_path(), "pair"}, cli_env);
   ASSERT_EQ(paired.exit_code, 0) << paired.err;
 
@@ -527,6 +686,7 @@ TEST_F(CompanionProgram, AHiddenWindowsPageKeepsDrawingWhatHappens) {
     Companion app(dir, env);
     auto window = wait_for_page(app);
     ASSERT_NE(window.id, 0u);
+    ASSERT_TRUE(eventually([&] { return app.trace_count("tray host: present") == 1; })) << app.output();
     x.request_close(window.id);
     ASSERT_TRUE(eventually([&] { return hidden(app); }));
     auto auto_syncs = [&] {
@@ -549,10 +709,169 @@ TEST_F(CompanionProgram, AHiddenWindowsPageKeepsDrawingWhatHappens) {
   }
 }
 
+// Without a tray host nothing could bring a hidden window back: closing it
+// ends the program, with exit code 0.
+TEST_F(CompanionProgram, WithoutATrayHostClosingTheWindowEndsTheProgram) {
+  PrivateBus bus(dir);
+  ASSERT_FALSE(bus.address().empty());
+  Companion app(dir, bus.env());
+  auto window = wait_for_page(app);
+  ASSERT_NE(window.id, 0u);
+
+  x.request_close(window.id);
+  ASSERT_TRUE(eventually([&] { return !app.running(); })) << app.output();
+  EXPECT_EQ(app.exit_code(), 0) << app.output();
+  EXPECT_EQ(app.trace_count("closing: no tray host, ending"), 1) << app.output();
+  EXPECT_FALSE(fs::exists(app.appdata() / "ZestwickCompanion/config.json.tmp"));
+}
+
+// Closing without a tray host while a sync runs: the window goes at once, the
+// run is finished and its outcome stored, and only then does the program end.
+TEST_F(CompanionProgram, WithoutATrayHostClosingDuringASyncEndsAfterTheSync) {
+  PrivateBus bus(dir);
+  ASSERT_FALSE(bus.address().empty());
+  ASSERT_EQ(bus.start_keyring(dir), "");
+  const fs::path client = dir / "prefix/drive_c/Program Files (x86)/World of Warcraft/_forever_";
+  fs::create_directories(client / "Interface/AddOns");
+  fs::copy(fs::path(ZW_SOURCE_DIR) / "tools/demo/_forever_", client, fs::copy_options::recursive);
+  zwtest::write_file(client / "Wow.exe", "MZ");
+  zwtest::GuildDevServer service({"--auto-redirect"});
+  auto env = bus.env();
+  env.insert({{"WINEPREFIX", (dir / "prefix").string()}, {"ZESTWICK_BASE_URL", service.url()}});
+
+  // Signed in through the browser, into the keyring on this bus.
+  std::map<std::string, std::optional<std::string>> cli_env(env.begin(), env.end());
+  cli_env.insert({{"HOME", (dir / "home").string()}, {"APPDATA", (dir / "appdata").string()},
+                  {"BROWSER", ZW_TEST_BROWSER}});
+  auto paired = zwtest::run_process({zwtest::cli_path(), "pair"}, cli_env);
+  ASSERT_EQ(paired.exit_code, 0) << paired.err;
+
+  // The scheduler's first sync is held at its upload.
+  service.control("POST", "failure", {{"path", "/api/companion/sync"}, {"hold", true}, {"times", 1}});
+  Companion app(dir, env);
+  auto window = wait_for_page(app);
+  ASSERT_NE(window.id, 0u);
+  ASSERT_TRUE(eventually([&] { return service.control("GET", "state")["held"] == 1; }, 30s)) << app.output();
+
+  x.request_close(window.id);
+  ASSERT_TRUE(eventually([&] { return app.trace_count("closing: no tray host, ending") == 1; })) << app.output();
+  EXPECT_TRUE(eventually([&] { return hidden(app); })) << app.output();
+  EXPECT_TRUE(app.running()) << "ended with the sync still held";
+
+  service.control("POST", "let-go");
+  ASSERT_TRUE(eventually([&] { return !app.running(); }, 40s)) << app.output();
+  EXPECT_EQ(app.exit_code(), 0);
+  auto prefs = zw::parse_json(zwtest::read_file(app.appdata() / "ZestwickCompanion/config.json"));
+  ASSERT_TRUE(prefs && prefs->contains("lastSync")) << app.output();
+  EXPECT_EQ((*prefs)["lastSync"]["ok"], true) << (*prefs)["lastSync"];
+  EXPECT_FALSE(fs::exists(app.appdata() / "ZestwickCompanion/config.json.tmp"));
+}
+
+// The program follows the watcher: a host that registers later makes closing
+// hide the window; once the host leaves, closing ends the program again.
+TEST_F(CompanionProgram, FollowsTheTrayHostComingAndGoing) {
+  PrivateBus bus(dir);
+  ASSERT_FALSE(bus.address().empty());
+  LineChild watcher({ZW_TRAY_WATCHER_PATH}, bus.env());
+  ASSERT_TRUE(watcher.wait_for("ready"));
+  Companion app(dir, bus.env());
+  auto window = wait_for_page(app);
+  ASSERT_NE(window.id, 0u);
+  // The tray icon reached the watcher, as it reaches a panel's.
+  auto item = watcher.next_line();
+  ASSERT_TRUE(item && item->starts_with("item ")) << item.value_or("(none)") << app.output();
+
+  watcher.send("host");
+  ASSERT_TRUE(watcher.wait_for("done host"));
+  ASSERT_TRUE(eventually([&] { return app.trace_count("tray host: present") == 1; })) << app.output();
+  x.request_close(window.id);
+  ASSERT_TRUE(eventually([&] { return hidden(app); })) << app.output();
+  EXPECT_TRUE(app.running());
+  EXPECT_EQ(app.trace_count("closing: hidden to the tray"), 1) << app.output();
+
+  TrayOverBus tray(bus.address());
+  ASSERT_TRUE(eventually([&] { return tray.attach(app.pid()); })) << app.output();
+  watcher.send("no-host");
+  ASSERT_TRUE(watcher.wait_for("done no-host"));
+  ASSERT_TRUE(eventually([&] { return app.trace_count("tray host: none") == 1; })) << app.output();
+  ASSERT_TRUE(tray.click("Open Zestwick Companion"));
+  ASSERT_TRUE(eventually([&] { return shown(app); })) << app.output();
+  x.request_close(window.id);
+  ASSERT_TRUE(eventually([&] { return !app.running(); })) << app.output();
+  EXPECT_EQ(app.exit_code(), 0);
+}
+
+// A second launch with the same config folder brings the first program's
+// window forward (also from the tray) and ends with 0; one program remains.
+TEST_F(CompanionProgram, ASecondLaunchShowsTheRunningProgramsWindowAndEnds) {
+  PrivateBus bus(dir);
+  ASSERT_FALSE(bus.address().empty());
+  LineChild watcher({ZW_TRAY_WATCHER_PATH, "--host"}, bus.env());
+  ASSERT_TRUE(watcher.wait_for("ready"));
+  Companion first(dir, bus.env());
+  auto window = wait_for_page(first);
+  ASSERT_NE(window.id, 0u);
+  ASSERT_TRUE(eventually([&] { return first.trace_count("tray host: present") == 1; })) << first.output();
+  x.request_close(window.id);
+  ASSERT_TRUE(eventually([&] { return hidden(first); })) << first.output();
+
+  Companion second(dir, bus.env(), ZW_COMPANION_PATH, "second.log");
+  ASSERT_TRUE(eventually([&] { return !second.running(); })) << second.output();
+  EXPECT_EQ(second.exit_code(), 0) << second.output();
+  EXPECT_TRUE(eventually([&] { return shown(first); })) << first.output();
+  EXPECT_EQ(x.main_window(first.pid())->id, window.id);
+  EXPECT_EQ(first.trace_count("window presented for another launch"), 1) << first.output();
+  EXPECT_EQ(second.trace_count("command get_status ok"), 0) << second.output();
+  EXPECT_TRUE(first.running());
+
+  // Shown already, and the config folder reached through a link: a launch
+  // still hands over and ends.
+  fs::create_directory_symlink(first.appdata(), dir / "appdata-link");
+  auto linked = bus.env();
+  linked["APPDATA"] = (dir / "appdata-link").string();
+  Companion third(dir, linked, ZW_COMPANION_PATH, "third.log");
+  ASSERT_TRUE(eventually([&] { return !third.running(); })) << third.output();
+  EXPECT_EQ(third.exit_code(), 0) << third.output();
+  EXPECT_TRUE(eventually([&] { return first.trace_count("window presented for another launch") == 2; }));
+  EXPECT_TRUE(first.running());
+}
+
+// Programs with different config folders are different programs: they run
+// side by side on one session bus.
+TEST_F(CompanionProgram, ALaunchWithAnotherConfigFolderRunsAlongside) {
+  zwtest::TempDir other_dir;
+  Companion first(dir);
+  wait_for_page(first);
+  Companion other(other_dir);
+  auto other_window = wait_for_page(other);
+  EXPECT_NE(other_window.id, 0u) << other.output();
+  EXPECT_TRUE(first.running());
+  EXPECT_TRUE(other.running());
+  EXPECT_TRUE(shown(first));
+}
+
+// A program killed outright leaves nothing that blocks the next launch.
+TEST_F(CompanionProgram, ALaunchAfterTheProgramWasKilledStartsNormally) {
+  {
+    Companion killed(dir);
+    wait_for_page(killed);
+    ASSERT_EQ(::kill(killed.pid(), SIGKILL), 0);
+    ASSERT_TRUE(eventually([&] { return !killed.running(); }));
+  }
+  Companion next(dir, {}, ZW_COMPANION_PATH, "next.log");
+  auto window = wait_for_page(next);
+  EXPECT_NE(window.id, 0u) << next.output();
+  EXPECT_TRUE(next.running());
+}
+
 TEST_F(CompanionProgram, TrayMenuAndTooltipAsATrayHostSeesThem) {
-  Companion app(dir);
+  // A bus of its own: the session's keyring may hold another test's sign-in,
+  // and a signed-in program syncs on its own, which this case counts.
+  PrivateBus bus(dir);
+  ASSERT_FALSE(bus.address().empty());
+  Companion app(dir, bus.env());
   wait_for_page(app);
-  TrayOverBus tray;
+  TrayOverBus tray(bus.address());
   ASSERT_TRUE(tray);
   ASSERT_TRUE(eventually([&] { return tray.attach(app.pid()); })) << app.output();
 
@@ -591,10 +910,9 @@ TEST_F(CompanionProgram, TrayMenuAndTooltipAsATrayHostSeesThem) {
       << app.output();
   EXPECT_EQ(app.trace_count("event prefs-changed"), 2);
 
-  // "Sync now" runs a sync. The home holds no client, so it fails whether or
-  // not the session's keyring holds a sign-in from another test: "not paired"
-  // or no client. The outcome is stored as lastSync and shown to the page; the
-  // program runs on.
+  // "Sync now" runs a sync. No keyring is on this bus, so it fails with the
+  // reason the program starts signed out. The outcome is stored as lastSync
+  // and shown to the page; the program runs on.
   ASSERT_TRUE(tray.click("Sync now"));
   EXPECT_TRUE(eventually([&] { return app.trace_count("event sync-state") == 1; })) << app.output();
   EXPECT_EQ(app.trace_count("event sync-started"), 1) << app.output();
@@ -602,9 +920,8 @@ TEST_F(CompanionProgram, TrayMenuAndTooltipAsATrayHostSeesThem) {
   ASSERT_TRUE(prefs && prefs->contains("lastSync")) << zwtest::read_file(app.appdata() / "ZestwickCompanion/config.json");
   const zw::Json& last = (*prefs)["lastSync"];
   EXPECT_EQ(last["ok"], false) << last;
-  const std::vector<zw::Json> failures{"not paired",
-                                       "no WoW Forever client found \u2014 add its folder in the app, then Sync again"};
-  EXPECT_NE(std::find(failures.begin(), failures.end(), last["error"]), failures.end()) << last;
+  EXPECT_TRUE(last["error"].is_string() &&
+              last["error"].get<std::string>().starts_with("credential store unavailable: ")) << last;
   EXPECT_TRUE(last["at"].is_string() && zw::parse_rfc3339(last["at"].get<std::string>())) << last;
   EXPECT_TRUE(app.running());
 }

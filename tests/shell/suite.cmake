@@ -3,10 +3,18 @@
 # session bus). The cases share that display, so they run one at a time.
 if(TARGET zestwick-companion)
   pkg_check_modules(shell_e2e_x11 REQUIRED IMPORTED_TARGET x11)
+  # A desktop's StatusNotifier watcher, for the program's tray-host cases.
+  pkg_check_modules(shell_e2e_gio REQUIRED IMPORTED_TARGET gio-unix-2.0)
+  add_executable(tray-watcher-standin "${CMAKE_CURRENT_LIST_DIR}/tray_watcher_standin.cpp")
+  target_link_libraries(tray-watcher-standin PRIVATE PkgConfig::shell_e2e_gio)
+  zestwick_warnings(tray-watcher-standin)
+
   add_executable(shell_e2e "${CMAKE_CURRENT_LIST_DIR}/e2e_companion.cpp")
   target_link_libraries(shell_e2e PRIVATE zestwick_test_support GTest::gtest_main PkgConfig::shell_e2e_x11)
-  target_compile_definitions(shell_e2e PRIVATE ZW_COMPANION_PATH="$<TARGET_FILE:zestwick-companion>")
-  add_dependencies(shell_e2e zestwick-companion)
+  target_compile_definitions(shell_e2e PRIVATE ZW_COMPANION_PATH="$<TARGET_FILE:zestwick-companion>"
+                             ZW_TRAY_WATCHER_PATH="$<TARGET_FILE:tray-watcher-standin>"
+                             ZW_TEST_BROWSER="$<TARGET_FILE:zw-test-browser>")
+  add_dependencies(shell_e2e zestwick-companion tray-watcher-standin zw-test-browser zestwick-cli)
 
   # A newer build of the same program for the end-to-end self-update: the
   # program's own objects with a higher version linked in.
@@ -20,17 +28,10 @@ if(TARGET zestwick-companion)
   get_target_property(companion_libraries zestwick-companion LINK_LIBRARIES)
   target_link_libraries(zestwick-companion-next PRIVATE ${companion_libraries})
   zestwick_warnings(zestwick-companion-next)
-  add_dependencies(shell_e2e zestwick-companion-next guild-devserver zw-test-browser zestwick-cli)
+  add_dependencies(shell_e2e zestwick-companion-next guild-devserver)
   target_compile_definitions(shell_e2e PRIVATE
-    ZW_COMPANION_NEXT_PATH="$<TARGET_FILE:zestwick-companion-next>" ZW_NEXT_VERSION="${next_version}"
-    ZW_TEST_BROWSER="$<TARGET_FILE:zw-test-browser>")
+    ZW_COMPANION_NEXT_PATH="$<TARGET_FILE:zestwick-companion-next>" ZW_NEXT_VERSION="${next_version}")
   zestwick_warnings(shell_e2e)
   gtest_discover_tests(shell_e2e DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       TEST_FILTER "-CompanionProgram.AHiddenWindowsPageKeepsDrawingWhatHappens"
-                       PROPERTIES TIMEOUT 120 RESOURCE_LOCK desktop_display)
-  # The case that signs in writes the session keyring's one credential entry too.
-  add_test(NAME CompanionProgram.AHiddenWindowsPageKeepsDrawingWhatHappens
-           COMMAND shell_e2e --gtest_filter=CompanionProgram.AHiddenWindowsPageKeepsDrawingWhatHappens)
-  set_tests_properties(CompanionProgram.AHiddenWindowsPageKeepsDrawingWhatHappens PROPERTIES
-                       TIMEOUT 180 RESOURCE_LOCK "desktop_display;secret_service")
+                       PROPERTIES TIMEOUT 180 RESOURCE_LOCK desktop_display)
 endif()

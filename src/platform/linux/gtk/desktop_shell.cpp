@@ -9,6 +9,7 @@
 #include "platform/linux/gtk/glib_main_queue.hpp"
 #include "platform/linux/gtk/main_window.hpp"
 #include "platform/linux/gtk/page_channel.hpp"
+#include "platform/linux/gtk/tray_host_watch.hpp"
 #include "platform/linux/gtk/tray_indicator.hpp"
 
 namespace zw::gtk {
@@ -17,6 +18,8 @@ struct DesktopShell::Parts {
   GlibMainQueue main;
   PageEvents events{main};
   std::unique_ptr<MainWindow> window;
+  std::function<void()> close_handler;
+  std::unique_ptr<TrayHostWatch> tray_host;
   int exit_code = 0;
 };
 
@@ -37,18 +40,26 @@ EventSink& DesktopShell::page_events() { return parts_->events; }
 void DesktopShell::open_main_window(CommandChannel& channel, bool debug_page) {
   MainWindowOptions options;
   options.debug_page = debug_page;
-  options.on_close = [this] { quit(0); };
+  options.on_close = [this] {
+    if (parts_->close_handler) {
+      parts_->close_handler();
+    } else {
+      quit(0);
+    }
+  };
   parts_->window = std::make_unique<MainWindow>(channel, std::move(options));
   parts_->events.attach(parts_->window->web_view());
   if (debug_page) parts_->events.set_trace(trace);
 }
 
-void DesktopShell::hide_main_window_on_close() {
-  if (parts_->window) parts_->window->hide_on_close();
+void DesktopShell::set_close_handler(std::function<void()> handler) { parts_->close_handler = std::move(handler); }
+
+void DesktopShell::show_main_window(const std::string& activation_token) {
+  if (parts_->window) parts_->window->show_and_focus(activation_token);
 }
 
-void DesktopShell::show_main_window() {
-  if (parts_->window) parts_->window->show_and_focus();
+void DesktopShell::hide_main_window() {
+  if (parts_->window) parts_->window->hide();
 }
 
 void DesktopShell::set_clipboard_text(const std::string& text) {
@@ -62,6 +73,12 @@ Result<std::unique_ptr<TrayView>> DesktopShell::build_tray(std::function<void(st
   if (!tray) return fail(tray.error());
   return std::unique_ptr<TrayView>(std::move(*tray));
 }
+
+void DesktopShell::watch_tray_host(std::function<void(bool present)> on_change) {
+  parts_->tray_host = std::make_unique<TrayHostWatch>(std::move(on_change));
+}
+
+bool DesktopShell::tray_host_present() const { return parts_->tray_host && parts_->tray_host->present(); }
 
 int DesktopShell::run(std::function<Status()> setup) {
   parts_->main.post([setup = std::move(setup)] {

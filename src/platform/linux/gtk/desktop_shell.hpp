@@ -26,15 +26,24 @@ class DesktopShell {
   EventSink& page_events();
 
   // Creates the window "main" showing the page, visible and focused. Until
-  // hide_main_window_on_close() a close request ends the program.
+  // set_close_handler() a close request ends the program with 0.
   void open_main_window(CommandChannel& channel, bool debug_page);
-  void hide_main_window_on_close();
-  void show_main_window();
+  // What a close request of the window does from now on (main thread).
+  void set_close_handler(std::function<void()> handler);
+  // Shows the window and gives it the focus; `activation_token` as for
+  // MainWindow::show_and_focus.
+  void show_main_window(const std::string& activation_token = "");
+  void hide_main_window();
   // Puts `text` on the desktop's clipboard (main thread).
   void set_clipboard_text(const std::string& text);
 
   // Builds the tray icon and menu; a chosen item calls `on_item`.
   Result<std::unique_ptr<TrayView>> build_tray(std::function<void(std::string_view id)> on_item);
+  // Starts following whether a tray host shows the icon; `on_change` is
+  // called on the main thread when that changes.
+  void watch_tray_host(std::function<void(bool present)> on_change);
+  // Whether a tray host shows the icon now (false before the watch answered).
+  bool tray_host_present() const;
 
   // Runs the main loop: `setup` once as soon as the loop runs (its failure
   // ends the program with the fatal message), then until quit(). Answers the exit code.

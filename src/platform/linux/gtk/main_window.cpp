@@ -58,18 +58,17 @@ MainWindow::MainWindow(CommandChannel& channel, MainWindowOptions options) : opt
   show_and_focus();
 }
 
-void MainWindow::show_and_focus() {
+void MainWindow::show_and_focus(const std::string& activation_token) {
+  if (!activation_token.empty()) gtk_window_set_startup_id(GTK_WINDOW(window_), activation_token.c_str());
   gtk_widget_show(window_);
   gtk_window_present_with_time(GTK_WINDOW(window_), gtk_get_current_event_time());
 }
 
-gboolean MainWindow::on_delete(GtkWidget* widget, GdkEvent*, gpointer data) {
+void MainWindow::hide() { gtk_widget_hide(window_); }
+
+gboolean MainWindow::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
   auto* self = static_cast<MainWindow*>(data);
-  if (self->hide_on_close_) {
-    gtk_widget_hide(widget);
-  } else if (self->options_.on_close) {
-    self->options_.on_close();
-  }
+  if (self->options_.on_close) self->options_.on_close();
   return TRUE;  // the window is never destroyed
 }
 

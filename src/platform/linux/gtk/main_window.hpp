@@ -1,9 +1,9 @@
 #pragma once
 // The window "main": a GTK window holding one web view that shows the page
 // from the program's own files. Created once and never destroyed while the
-// program runs; a close request either ends the program (before set-up) or
-// only hides the window.
+// program runs; a close request only calls `on_close`, which decides.
 #include <functional>
+#include <string>
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -14,7 +14,7 @@ namespace zw::gtk {
 
 struct MainWindowOptions {
   bool debug_page = false;          // page console messages go to standard output
-  std::function<void()> on_close;   // a close request while the window does not hide
+  std::function<void()> on_close;   // a close request (title-bar button, Alt+F4)
 };
 
 class MainWindow {
@@ -27,10 +27,10 @@ class MainWindow {
 
   WebKitWebView* web_view() const { return view_; }
 
-  // From now on a close request hides the window.
-  void hide_on_close() { hide_on_close_ = true; }
-  // Shows the window and gives it the keyboard focus.
-  void show_and_focus();
+  // Shows the window and gives it the keyboard focus. A desktop activation
+  // token (startup id), when given, lets the desktop raise it for a launch.
+  void show_and_focus(const std::string& activation_token = "");
+  void hide();
 
  private:
   static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer data);
@@ -42,7 +42,6 @@ class MainWindow {
   MainWindowOptions options_;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
-  bool hide_on_close_ = false;
 };
 
 }  // namespace zw::gtk
