@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include <winsock2.h>
 #include <windows.h>
 #include <winhttp.h>
 
@@ -210,6 +211,9 @@ std::optional<std::uint64_t> content_length_of(const std::vector<HttpHeader>& he
   return std::nullopt;
 }
 
+// Wine reports a receive time-out as the socket's WSAETIMEDOUT.
+bool is_timeout(DWORD code) { return code == ERROR_WINHTTP_TIMEOUT || code == WSAETIMEDOUT; }
+
 bool is_redirect(long status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
 
 // One request and answer, without following redirects. The body goes to the
@@ -250,7 +254,9 @@ Attempt attempt(const HttpRequest& request, const std::string& method, const std
   if (!step) return fail_with(budget.timed_out());
   const int connect_ms = static_cast<int>(request.connect_timeout.count());
   const int reach = *step > 0 ? (std::min)(connect_ms, *step) : connect_ms;
-  if (!WinHttpSetTimeouts(h.request, reach, reach, *step, *step)) return fail_with(winhttp_error_text(GetLastError()));
+  if (!WinHttpSetTimeouts(h.request, reach, reach, *step, *step) || !set_receive_timeout(h.request, *step)) {
+    return fail_with(winhttp_error_text(GetLastError()));
+  }
 
   std::wstring header_block;
   for (const HttpHeader& header : request.headers) {
@@ -270,8 +276,8 @@ Attempt attempt(const HttpRequest& request, const std::string& method, const std
                           body ? const_cast<char*>(body->data()) : WINHTTP_NO_REQUEST_DATA, body_size, body_size, 0) ||
       !WinHttpReceiveResponse(h.request, nullptr)) {
     const DWORD code = GetLastError();
-    if (code == ERROR_WINHTTP_TIMEOUT && budget.expired()) return fail_with(budget.timed_out());
-    if (code == ERROR_WINHTTP_CANNOT_CONNECT || code == ERROR_WINHTTP_TIMEOUT || code == ERROR_WINHTTP_NAME_NOT_RESOLVED) {
+    if (is_timeout(code) && budget.expired()) return fail_with(budget.timed_out());
+    if (code == ERROR_WINHTTP_CANNOT_CONNECT || is_timeout(code) || code == ERROR_WINHTTP_NAME_NOT_RESOLVED) {
       return fail_with(winhttp_error_text(code) + " (" + where + ")");
     }
     return fail_with(winhttp_error_text(code));
@@ -301,7 +307,7 @@ Attempt attempt(const HttpRequest& request, const std::string& method, const std
     DWORD got = 0;
     if (!WinHttpReadData(h.request, buffer.data(), static_cast<DWORD>(buffer.size()), &got)) {
       const DWORD code = GetLastError();
-      if (code == ERROR_WINHTTP_TIMEOUT) return fail_with(budget.timed_out());
+      if (is_timeout(code)) return fail_with(budget.timed_out());
       return fail_with(winhttp_error_text(code));
     }
     if (got == 0) break;
