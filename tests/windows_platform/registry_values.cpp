@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/game_roots.hpp"
 #include "platform/registry.hpp"
 #include "platform/windows/utf16.hpp"
 #include "windows_test_support.hpp"
@@ -63,6 +64,13 @@ TEST(Registry, BothViewsAreRead) {
             (std::vector<std::wstring>{L"C:\\Games\\World of Warcraft"}));
   reg_delete_key("HKLM\\SOFTWARE\\" + name, "/reg:32");
   EXPECT_TRUE(values({"HKLM\\SOFTWARE\\" + name}).empty());
+}
+
+TEST(FixedRoots, AreTheGamesThreeFoldersInOrder) {
+  std::vector<std::wstring> roots;
+  for (const auto& root : zw::fixed_game_roots()) roots.push_back(root.native());
+  EXPECT_EQ(roots, (std::vector<std::wstring>{L"C:\\Program Files (x86)\\World of Warcraft",
+                                              L"C:\\Program Files\\World of Warcraft", L"D:\\World of Warcraft"}));
 }
 
 }  // namespace
