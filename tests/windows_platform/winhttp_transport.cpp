@@ -3,8 +3,10 @@
 // short and the body limit.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "loopback_http_server.hpp"
 #include "platform/http_transport.hpp"
@@ -80,6 +82,29 @@ TEST(WinHttp, ErrorStatusesKeepTheirBodyAndConnectionsAreReused) {
     EXPECT_EQ(body, std::string(path) == "/missing" ? "no such map" : "x");
   }
   EXPECT_EQ(server.connections(), 1);  // one shared session keeps the connection
+}
+
+TEST(WinHttp, TheSharedSessionServesSeveralThreadsAtOnce) {
+  LoopbackHttpServer server([](SOCKET client, const std::string& request) {
+    const std::string path = request.substr(4, request.find(' ', 4) - 4);
+    LoopbackHttpServer::send_all(client, answer("200 OK", "", "answer to " + path));
+    return true;
+  });
+  std::atomic<int> right{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 6; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 5; ++i) {
+        const std::string path = "/t" + std::to_string(t) + "/" + std::to_string(i);
+        std::string body;
+        HttpResult result = zw::platform::http_exchange(request_to(server.url(path), body));
+        if (result.error.empty() && result.head.status == 200 && body == "answer to " + path) ++right;
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(right.load(), 30);
+  EXPECT_LE(server.connections(), 6);  // connections go back to the pool and are reused
 }
 
 TEST(WinHttp, ARedirectIsReportedAbsoluteWhenNotFollowed) {
