@@ -1,7 +1,7 @@
 #pragma once
-// The conventions of every call to the guild web service: base URL, one shared
-// HTTP client (libcurl, safe to use from several threads at once), time-outs,
-// User-Agent, bearer authorisation and failure texts.
+// The conventions of every call to the guild web service: base URL, the one
+// shared HTTP client of platform/http_transport.hpp (safe to use from several
+// threads at once), time-outs, bearer authorisation and failure texts.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,7 @@
 #include "sync/maps/picture_source.hpp"
 
-#include <memory>
-
-#include <curl/curl.h>
-
 #include "common/text.hpp"
+#include "platform/http_transport.hpp"
 #include "sync/api_client.hpp"
 
 namespace zw {
@@ -21,25 +18,11 @@ struct ParsedUrl {
 // The URL read by the HTTP client's own parser, so that the host checked is
 // the host connected to. URLs with user names or passwords are refused.
 std::optional<ParsedUrl> parse_url(std::string_view text) {
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
-  if (!url) return std::nullopt;
-  const std::string owned(text);
-  if (curl_url_set(url.get(), CURLUPART_URL, owned.c_str(), 0) != CURLUE_OK) return std::nullopt;
-  auto part = [&](CURLUPart which) -> std::optional<std::string> {
-    char* value = nullptr;
-    if (curl_url_get(url.get(), which, &value, 0) != CURLUE_OK || !value) return std::nullopt;
-    std::string out(value);
-    curl_free(value);
-    return out;
-  };
-  if (part(CURLUPART_USER) || part(CURLUPART_PASSWORD)) return std::nullopt;
-  auto whole = part(CURLUPART_URL);
-  auto scheme = part(CURLUPART_SCHEME);
-  auto host = part(CURLUPART_HOST);
-  if (!whole || !scheme || !host) return std::nullopt;
-  std::string name = ascii_lower(*host);
+  auto url = platform::parse_http_url(text);
+  if (!url || url->has_credentials) return std::nullopt;
+  std::string name = ascii_lower(url->host);
   if (name.size() >= 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
-  return ParsedUrl{*whole, ascii_lower(*scheme), PictureHost{name, part(CURLUPART_PORT).value_or("")}};
+  return ParsedUrl{url->url, ascii_lower(url->scheme), PictureHost{name, url->port}};
 }
 
 // A configured picture host, "host", "host:port" or "[v6]:port".
