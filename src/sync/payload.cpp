@@ -9,33 +9,56 @@ namespace {
 
 constexpr std::chrono::seconds kUploadFreshFor{86400};
 
-Json array_of(std::vector<Json>&& list) {
-  Json out = Json::array();
-  out.get_ref<Json::array_t&>() = std::move(list);
-  return out;
+void append_list(std::string& out, const std::vector<Json>& list) {
+  out += '[';
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i) out += ',';
+    out += to_json_text(list[i]);
+  }
+  out += ']';
 }
 
 }  // namespace
 
-Json build_sync_payload(CollectedCaptures c) {
-  Json payload = Json::object();
-  Json acks = Json::array();
-  for (const std::string& id : c.acks) acks.push_back(id);
-  payload["acks"] = std::move(acks);
-  payload["addonVersion"] = c.addon_version ? Json(*c.addon_version) : Json(nullptr);
-  payload["awards"] = array_of(std::move(c.awards));
-  Json characters = Json::array();
-  for (auto& [key, profile] : c.characters) characters.push_back(std::move(profile));
-  payload["characters"] = std::move(characters);
-  payload["drops"] = array_of(std::move(c.drops));
-  payload["encounters"] = array_of(std::move(c.encounters));
-  payload["lootLog"] = array_of(std::move(c.loot_log));
-  payload["protocol"] = 1;
-  payload["raids"] = array_of(std::move(c.raids));
-  payload["roster"] = c.roster ? std::move(*c.roster) : Json(nullptr);
-  payload["schemaVersion"] = c.schema_version;
-  payload["wishlist"] = array_of(std::move(c.wishlist));
-  return payload;
+std::string sync_payload_text(const CollectedCaptures& c) {
+  std::size_t size = 512;
+  for (const auto& [key, profile] : c.characters) size += profile.size() + 1;
+  std::string out;
+  out.reserve(size);
+  out += "{\"acks\":[";
+  bool first = true;
+  for (const std::string& id : c.acks) {
+    if (!first) out += ',';
+    first = false;
+    out += to_json_text(Json(id));
+  }
+  out += "],\"addonVersion\":";
+  out += c.addon_version ? to_json_text(Json(*c.addon_version)) : "null";
+  out += ",\"awards\":";
+  append_list(out, c.awards);
+  out += ",\"characters\":[";
+  first = true;
+  for (const auto& [key, profile] : c.characters) {
+    if (!first) out += ',';
+    first = false;
+    out += profile;
+  }
+  out += "],\"drops\":";
+  append_list(out, c.drops);
+  out += ",\"encounters\":";
+  append_list(out, c.encounters);
+  out += ",\"lootLog\":";
+  append_list(out, c.loot_log);
+  out += ",\"protocol\":1,\"raids\":";
+  append_list(out, c.raids);
+  out += ",\"roster\":";
+  out += c.roster ? to_json_text(*c.roster) : "null";
+  out += ",\"schemaVersion\":";
+  out += std::to_string(c.schema_version);
+  out += ",\"wishlist\":";
+  append_list(out, c.wishlist);
+  out += '}';
+  return out;
 }
 
 std::string payload_digest(std::string_view user_id, std::string_view paired_at, std::string_view payload_text) {
