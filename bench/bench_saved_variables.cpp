@@ -10,6 +10,7 @@
 // --cli measures another build of zestwick-cli (an older one, to compare).
 // Times are CPU times (user and system) of the child, which a busy machine
 // disturbs less than the wall clock; the wall clock is shown beside them.
+// Each child runs under GNU time (/usr/bin/time), which reports its peak.
 // Goals: the command line within 1.25x of lua5.4 at 12 MB and within 1.5x
 // at 1 MB; its peak memory at most 4x the file's size.
 #include <fcntl.h>
@@ -55,8 +56,22 @@ double now_ms(clockid_t clock) {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// Runs `argv` to its end with standard output discarded.
-Child run(const std::vector<std::string>& argv) {
+constexpr const char* kTime = "/usr/bin/time";
+
+// Runs `argv` to its end with standard output discarded, under GNU time,
+// which reports the child's peak memory. A child's ru_maxrss starts at the
+// peak of the process that started it (exec keeps it), so this process,
+// large after its own reads, cannot start the child itself; time is small.
+// The CPU time is time's and its child's, from wait4.
+Child run(const std::vector<std::string>& command) {
+  static const std::string peak_file = [] {
+    char pattern[] = "/tmp/zw-bench-peak-XXXXXX";
+    int fd = ::mkstemp(pattern);
+    if (fd >= 0) ::close(fd);
+    return std::string(pattern);
+  }();
+  std::vector<std::string> argv = {kTime, "-f", "%M", "-o", peak_file};
+  argv.insert(argv.end(), command.begin(), command.end());
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -75,7 +90,9 @@ Child run(const std::vector<std::string>& argv) {
   auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
   child.wall_ms = now_ms(CLOCK_MONOTONIC) - start;
   child.cpu_ms = ms(usage.ru_utime) + ms(usage.ru_stime);
-  child.peak_mb = static_cast<double>(usage.ru_maxrss) * 1024 / 1e6;
+  double kb = -1;
+  std::ifstream(peak_file) >> kb;
+  child.peak_mb = kb * 1024 / 1e6;
   return child;
 }
 
