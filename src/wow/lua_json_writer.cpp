@@ -94,6 +94,8 @@ std::string too_large(std::size_t max_bytes) {
 
 bool lua_table_is_array(lua_State* L, int index) {
   index = lua_absindex(L, index);
+  // A length of 0 means t[1] is nil: no traversal can start with key 1.
+  if (lua_rawlen(L, index) == 0) return false;
   lua_Integer expected = 1;
   lua_pushnil(L);
   while (lua_next(L, index)) {
