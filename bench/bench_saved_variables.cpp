@@ -1,25 +1,31 @@
-// Reading the large guild SavedVariables file: our whole read (load, run,
-// convert, serialize) against the bare `lua5.4` interpreter running the same
-// file, both in this process and as fresh processes, and the peak memory of
-// each fresh process.
+// Reading a guild's SavedVariables file of 1, 12 and 48 MB, shaped as the game
+// writes it. The command line's `read_profiles` as a whole process against
+// `lua5.4 -e 'dofile(FILE)'` on the same file, the two run in turn round by
+// round (medians), with each child's peak memory (ru_maxrss) against the
+// file's size; beside them the same read inside this process against the
+// bare interpreter inside this process.
 //
-//   bench_saved_variables [benchmark flags]
+//   bench_saved_variables [--sizes=1,12,48] [--rounds=N] [--cli=PATH]
 //
-// Goals: our read within 1.5 times the bare interpreter's time, peak memory
-// under 8 times the file size. The summary after the table gives both ratios.
-#include <benchmark/benchmark.h>
-
+// --cli measures another build of zestwick-cli (an older one, to compare).
+// Times are CPU times (user and system) of the child, which a busy machine
+// disturbs less than the wall clock; the wall clock is shown beside them.
+// Each child runs under GNU time (/usr/bin/time), which reports its peak.
+// Goals: the command line within 1.25x of lua5.4 at 12 MB and within 1.5x
+// at 1 MB; its peak memory at most 4x the file's size.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
-#include <map>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -37,207 +43,212 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kLua = "/usr/bin/lua5.4";
-constexpr const char* kReadOnceFlag = "--read-once=";
 
-struct GuildFile {
-  fs::path dir;
-  fs::path path;
-  double megabytes = 0;
-  GuildFile() {
-    char pattern[] = "/tmp/zw-bench-XXXXXX";
-    dir = ::mkdtemp(pattern);
-    path = dir / "Zestwick.lua";
-    megabytes = static_cast<double>(zwbench::write_guild_saved_variables(path)) / 1e6;
-  }
-  ~GuildFile() { fs::remove_all(dir); }
+struct Child {
+  double cpu_ms = -1;
+  double wall_ms = -1;
+  double peak_mb = -1;
 };
 
-const GuildFile& guild_file() {
-  static GuildFile file;
-  return file;
+double now_ms(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// Runs `argv` to its end with standard output discarded; answers the CPU
-// seconds it used (user and system), or -1 when it failed.
-double run(const std::vector<std::string>& argv) {
+constexpr const char* kTime = "/usr/bin/time";
+
+// Runs `argv` to its end with standard output discarded, under GNU time,
+// which reports the child's peak memory. A child's ru_maxrss starts at the
+// peak of the process that started it (exec keeps it), so this process,
+// large after its own reads, cannot start the child itself; time is small.
+// The CPU time is time's and its child's, from wait4.
+Child run(const std::vector<std::string>& command) {
+  static const std::string peak_file = [] {
+    char pattern[] = "/tmp/zw-bench-peak-XXXXXX";
+    int fd = ::mkstemp(pattern);
+    if (fd >= 0) ::close(fd);
+    return std::string(pattern);
+  }();
+  std::vector<std::string> argv = {kTime, "-f", "%M", "-o", peak_file};
+  argv.insert(argv.end(), command.begin(), command.end());
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  const double start = now_ms(CLOCK_MONOTONIC);
   pid_t pid = 0;
   int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
+  Child child;
+  if (rc != 0) return child;
   int status = 0;
   struct rusage usage {};
-  if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// Runs a shell command whose last output line is a VmHWM figure in kB (the
-// process's own peak resident memory, which a parent cannot see reliably);
-// answers it in MB, or -1.
-double peak_of(const std::string& command) {
-  FILE* out = ::popen(command.c_str(), "r");
-  if (!out) return -1;
-  char line[256];
+  if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return child;
+  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  child.wall_ms = now_ms(CLOCK_MONOTONIC) - start;
+  child.cpu_ms = ms(usage.ru_utime) + ms(usage.ru_stime);
   double kb = -1;
-  while (std::fgets(line, sizeof line, out)) kb = std::atof(line);
-  if (::pclose(out) != 0) return -1;
-  return kb < 0 ? -1 : kb * 1024 / 1e6;
+  std::ifstream(peak_file) >> kb;
+  child.peak_mb = kb * 1024 / 1e6;
+  return child;
 }
 
-// This process's VmHWM in kB.
-long own_peak_kb() {
-  FILE* status = std::fopen("/proc/self/status", "r");
-  if (!status) return -1;
-  char line[256];
-  long kb = -1;
-  while (std::fgets(line, sizeof line, status)) {
-    if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atol(line + 6);
+double median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+std::string load_average() {
+  std::ifstream in("/proc/loadavg");
+  std::string a, b, c;
+  in >> a >> b >> c;
+  return a + " " + b + " " + c;
+}
+
+// A machine of its own: a Wine prefix with one client whose one account has
+// the file, so the command line's detection finds it as a player's would.
+struct Machine {
+  fs::path dir;
+  fs::path client;
+  Machine() {
+    char pattern[] = "/tmp/zw-bench-read-XXXXXX";
+    dir = ::mkdtemp(pattern);
+    ::setenv("HOME", (dir / "home").c_str(), 1);
+    ::setenv("WINEPREFIX", (dir / "prefix").c_str(), 1);
+    ::setenv("APPDATA", (dir / "appdata").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    fs::create_directories(dir / "home");
+    client = dir / "prefix/drive_c/Program Files (x86)/World of Warcraft/_forever_";
+    fs::create_directories(client);
+    std::ofstream(client / "Wow.exe") << "MZ";
   }
-  std::fclose(status);
-  return kb;
-}
-
-std::string self_exe() { return fs::read_symlink("/proc/self/exe").string(); }
-
-// In this process, again and again (the program's steady state).
-void BM_OurRead(benchmark::State& state) {
-  const auto& file = guild_file();
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    auto json = zw::read_saved_variables(file.path);
-    if (!json) {
-      state.SkipWithError(json.error().c_str());
-      return;
-    }
-    std::string text = zw::to_json_text(*json);
-    bytes = text.size();
-    benchmark::DoNotOptimize(text.data());
+  ~Machine() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
   }
-  state.counters["file_MB"] = file.megabytes;
-  state.counters["json_MB"] = static_cast<double>(bytes) / 1e6;
-}
-
-// The same interpreter in this process, without our sandbox and conversion.
-void BM_BareInterpreterInProcess(benchmark::State& state) {
-  const auto& file = guild_file();
-  for (auto _ : state) {
-    lua_State* L = luaL_newstate();
-    if (luaL_dofile(L, file.path.c_str()) != LUA_OK) state.SkipWithError(lua_tostring(L, -1));
-    lua_close(L);
+  fs::path file(int megabytes) const {
+    return client / "WTF/Account" / ("ACCOUNT" + std::to_string(megabytes)) / "SavedVariables/Zestwick.lua";
   }
-}
-
-// Fresh processes: the time column is the child's CPU time.
-void spawned(benchmark::State& state, const std::vector<std::string>& argv) {
-  for (auto _ : state) {
-    double seconds = run(argv);
-    if (seconds < 0) {
-      state.SkipWithError("the child process failed");
-      return;
-    }
-    state.SetIterationTime(seconds);
-  }
-}
-
-void BM_OurReadFreshProcess(benchmark::State& state) {
-  const auto& file = guild_file();
-  spawned(state, {self_exe(), kReadOnceFlag + file.path.string()});
-  state.counters["peak_MB"] = peak_of("'" + self_exe() + "' '" + kReadOnceFlag + file.path.string() + "'");
-}
-
-void BM_BareInterpreterFreshProcess(benchmark::State& state) {
-  const auto& file = guild_file();
-  spawned(state, {kLua, file.path.string()});
-  state.counters["peak_MB"] = peak_of(std::string(kLua) + " -e \"dofile('" + file.path.string() +
-                                      "') print(io.open('/proc/self/status'):read('a'):match('VmHWM:%s*(%d+)'))\"");
-}
-
-// A fresh process that only starts up: part of every fresh-process figure.
-void BM_ProcessBaseline(benchmark::State& state) {
-  spawned(state, {self_exe(), kReadOnceFlag});
-  state.counters["peak_MB"] = peak_of("'" + self_exe() + "' '" + kReadOnceFlag + "'");
-}
-
-BENCHMARK(BM_OurRead)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_BareInterpreterInProcess)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_OurReadFreshProcess)->Unit(benchmark::kMillisecond)->MinTime(3)->UseManualTime();
-BENCHMARK(BM_BareInterpreterFreshProcess)->Unit(benchmark::kMillisecond)->MinTime(3)->UseManualTime();
-BENCHMARK(BM_ProcessBaseline)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
-
-// The console table, then both goals as ratios.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const std::string& name = run.run_name.function_name;
-      // CPU time, except where the manual time column holds the child's CPU time.
-      bool manual = run.run_name.time_type == "manual_time";
-      cpu_ms_[name] = manual ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
-      for (const auto& [key, counter] : run.counters) counters_[name + "." + key] = counter.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto cpu = [&](const char* name) { return cpu_ms_.count(name) ? cpu_ms_[name] : 0.0; };
-    auto counter = [&](const std::string& key) { return counters_.count(key) ? counters_[key] : 0.0; };
-    double file = counter("BM_OurRead.file_MB");
-    std::printf("\nSavedVariables file %.1f MB (JSON text %.1f MB). CPU times, so a busy machine skews them less.\n",
-                file, counter("BM_OurRead.json_MB"));
-    auto line = [&](const char* what, const char* ours, const char* bare) {
-      double o = cpu(ours), b = cpu(bare);
-      if (o > 0 && b > 0) std::printf("  %-16s our read %6.0f ms   bare lua5.4 %6.0f ms   %.2fx (goal under 1.5x)\n", what, o, b, o / b);
-    };
-    line("in process:", "BM_OurRead", "BM_BareInterpreterInProcess");
-    line("fresh process:", "BM_OurReadFreshProcess", "BM_BareInterpreterFreshProcess");
-    double peak = counter("BM_OurReadFreshProcess.peak_MB");
-    if (peak > 0 && file > 0) {
-      std::printf("  peak memory:     our read %6.0f MB   bare lua5.4 %6.0f MB   process start-up %.0f MB\n", peak,
-                  counter("BM_BareInterpreterFreshProcess.peak_MB"), counter("BM_ProcessBaseline.peak_MB"));
-      std::printf("  our peak / file size: %.2fx (goal under 8x)\n", peak / file);
-    }
-  }
-
- private:
-  std::map<std::string, double> cpu_ms_;
-  std::map<std::string, double> counters_;
 };
 
-// The child of the peak memory figure: reads the file once (or, without a
-// path, nothing) and exits.
-// Prints its own peak memory last.
-int read_once(const char* path) {
-  if (*path) {
-    auto json = zw::read_saved_variables(path);
-    if (!json) {
-      std::fprintf(stderr, "%s\n", json.error().c_str());
-      return 1;
-    }
-    std::string text = zw::to_json_text(*json);
-    benchmark::DoNotOptimize(text.data());
+struct Figures {
+  std::vector<double> cli_cpu, cli_wall, cli_peak, lua_cpu, lua_wall, lua_peak, ours_in, bare_in;
+};
+
+void read_in_process(const fs::path& path, Figures& f) {
+  double start = now_ms(CLOCK_THREAD_CPUTIME_ID);
+  auto text = zw::read_saved_variables_json(path);
+  double mid = now_ms(CLOCK_THREAD_CPUTIME_ID);
+  if (!text) {
+    std::fprintf(stderr, "read failed: %s\n", text.error().c_str());
+    std::exit(1);
   }
-  std::printf("%ld\n", own_peak_kb());
-  return 0;
+  text = {};
+  double bare_start = now_ms(CLOCK_THREAD_CPUTIME_ID);
+  lua_State* L = luaL_newstate();
+  if (luaL_dofile(L, path.c_str()) != LUA_OK) std::fprintf(stderr, "lua: %s\n", lua_tostring(L, -1));
+  lua_close(L);
+  f.ours_in.push_back(mid - start);
+  f.bare_in.push_back(now_ms(CLOCK_THREAD_CPUTIME_ID) - bare_start);
+}
+
+std::vector<int> parse_sizes(const char* list) {
+  std::vector<int> sizes;
+  for (const char* p = list; *p;) {
+    sizes.push_back(std::atoi(p));
+    p = std::strchr(p, ',');
+    if (!p) break;
+    ++p;
+  }
+  return sizes;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strncmp(argv[1], kReadOnceFlag, std::strlen(kReadOnceFlag)) == 0) {
-    return read_once(argv[1] + std::strlen(kReadOnceFlag));
+  std::vector<int> sizes = {1, 12, 48};
+  int rounds = 0;  // by size when not given
+  std::string cli = (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "src/zestwick-cli").string();
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a.starts_with("--sizes=")) {
+      sizes = parse_sizes(argv[i] + 8);
+    } else if (a.starts_with("--rounds=")) {
+      rounds = std::atoi(argv[i] + 9);
+    } else if (a.starts_with("--cli=")) {
+      cli = a.substr(6);
+    } else {
+      std::fprintf(stderr, "usage: bench_saved_variables [--sizes=1,12,48] [--rounds=N] [--cli=PATH]\n");
+      return 2;
+    }
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  SummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  Machine machine;
+  std::printf("command line: %s\nload average at start: %s\n\n", cli.c_str(), load_average().c_str());
+  std::printf("%6s %6s | %9s %9s %6s | %9s %9s | %8s %8s %6s | %9s %9s %6s\n", "file", "rounds", "cli cpu",
+              "lua cpu", "ratio", "cli wall", "lua wall", "cli peak", "lua peak", "/file", "ours in", "bare in",
+              "ratio");
+  struct Summary {
+    int mb;
+    double file_mb, cli, peak;
+  };
+  std::vector<Summary> summaries;
+  for (int mb : sizes) {
+    const fs::path path = machine.file(mb);
+    fs::create_directories(path.parent_path());
+    const double file_mb =
+        static_cast<double>(zwbench::write_guild_saved_variables(path, zwbench::guild_shape_of_size(mb * 1'000'000u))) / 1e6;
+    const std::string args = zw::to_json_text(zw::Json{{"svPath", path.string()}});
+    const int n = rounds > 0 ? rounds : mb <= 1 ? 21 : mb <= 12 ? 9 : 5;
+    Figures f;
+    // One warm-up of each, so the file is in the page cache for both.
+    run({cli, "read_profiles", args});
+    run({kLua, "-e", "dofile('" + path.string() + "')"});
+    for (int r = 0; r < n; ++r) {
+      // Alternate which goes first, so neither always follows the other.
+      auto ours = [&] {
+        Child c = run({cli, "read_profiles", args});
+        if (c.cpu_ms < 0) {
+          std::fprintf(stderr, "the command line failed on %s\n", path.c_str());
+          std::exit(1);
+        }
+        f.cli_cpu.push_back(c.cpu_ms);
+        f.cli_wall.push_back(c.wall_ms);
+        f.cli_peak.push_back(c.peak_mb);
+      };
+      auto bare = [&] {
+        Child c = run({kLua, "-e", "dofile('" + path.string() + "')"});
+        f.lua_cpu.push_back(c.cpu_ms);
+        f.lua_wall.push_back(c.wall_ms);
+        f.lua_peak.push_back(c.peak_mb);
+      };
+      if (r % 2) {
+        bare();
+        ours();
+      } else {
+        ours();
+        bare();
+      }
+      read_in_process(path, f);
+    }
+    const double cli_ratio = median(f.cli_cpu) / median(f.lua_cpu);
+    const double peak_ratio = median(f.cli_peak) / file_mb;
+    std::printf("%4.1fMB %6d | %7.1fms %7.1fms %5.2fx | %7.1fms %7.1fms | %6.1fMB %6.1fMB %5.2fx | %7.1fms %7.1fms %5.2fx\n",
+                file_mb, n, median(f.cli_cpu), median(f.lua_cpu), cli_ratio, median(f.cli_wall), median(f.lua_wall),
+                median(f.cli_peak), median(f.lua_peak), peak_ratio, median(f.ours_in), median(f.bare_in),
+                median(f.ours_in) / median(f.bare_in));
+    std::fflush(stdout);
+    summaries.push_back({mb, file_mb, cli_ratio, peak_ratio});
+    fs::remove(path);
+  }
+  std::printf("\nload average at the end: %s\n", load_average().c_str());
+  for (const Summary& s : summaries) {
+    const char* goal = s.mb <= 1 ? "1.5" : "1.25";
+    std::printf("%4.1f MB: command line / lua5.4 = %.2fx (goal at most %sx); peak memory / file size = %.2fx (goal at most 4x)\n",
+                s.file_mb, s.cli, goal, s.peak);
+  }
   return 0;
 }

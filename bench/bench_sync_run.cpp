@@ -1,44 +1,42 @@
-// One whole forced sync against the guild service stand-in on loopback, with
-// four large SavedVariables files (one per game account, the reader
-// benchmark's generator), and each of its steps on its own.
+// One forced sync's own work against its reading: four large SavedVariables
+// files (one per game account of a client, shaped as the game writes them)
+// read for the upload, then each later step of the run once: merge,
+// serialize, digest, free, write the data addon, and the upload's CPU in
+// this process against the guild service stand-in on loopback. Every round
+// runs all steps in turn; the figures are medians of the rounds.
 //
-//   bench_sync_run [benchmark flags]
+//   bench_sync_run [--rounds=N] [--megabytes=M]   (M per file, default 12)
 //
-// Goal: the run's own work beyond reading the files (merge, sort, serialize,
-// digest, write) under 25% of the reading time. The summary after the table
-// gives that share twice: as measured, where the merge and the serializing
-// step also free the memory of what was read, and with that freeing (measured
-// on its own) counted as part of reading. The shares use CPU time, which a
-// busy shared machine disturbs less than the wall clock.
-#include <benchmark/benchmark.h>
-
+// Times are this process's CPU time (all its threads) for each step, which a
+// busy machine disturbs less than the wall clock. Goal: the run's own work
+// beyond reading at most 15% of the reading time.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
-#include <map>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/commands.hpp"
-#include "app/prefs.hpp"
 #include "common/json.hpp"
 #include "support/guild_saved_variables.hpp"
 #include "sync/api_client.hpp"
+#include "sync/capture_reader.hpp"
 #include "sync/collect.hpp"
+#include "sync/inbox.hpp"
 #include "sync/payload.hpp"
 #include "sync/push.hpp"
-#include "sync/run.hpp"
 #include "sync/state.hpp"
 #include "sync/upload.hpp"
 #include "sync/write.hpp"
-#include "wow/saved_variables.hpp"
 
 namespace {
 
@@ -47,15 +45,28 @@ using zw::Json;
 
 constexpr int kAccounts = 4;
 
-class NoEvents final : public zw::EventSink {
- public:
-  void emit(std::string_view, const Json&) override {}
-};
-
 // The stand-in beside this program's build: <build>/tools/guild-devserver/.
 fs::path devserver_path() {
   if (const char* path = std::getenv("ZW_DEVSERVER")) return path;
   return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools/guild-devserver/guild-devserver";
+}
+
+double cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+std::string load_average() {
+  std::ifstream in("/proc/loadavg");
+  std::string a, b, c;
+  in >> a >> b >> c;
+  return a + " " + b + " " + c;
 }
 
 // A machine of its own: a Wine prefix with one client and four accounts, a
@@ -64,12 +75,11 @@ struct Machine {
   fs::path dir;
   pid_t server = -1;
   zw::CompanionState state;
-  NoEvents events;
   std::vector<zw::ClientInstall> clients;
   std::vector<fs::path> files;
   double megabytes = 0;
 
-  Machine() {
+  explicit Machine(std::size_t bytes_per_file) {
     char pattern[] = "/tmp/zw-bench-sync-XXXXXX";
     dir = ::mkdtemp(pattern);
     ::setenv("HOME", (dir / "home").c_str(), 1);
@@ -78,13 +88,11 @@ struct Machine {
     fs::create_directories(dir / "home");
     const fs::path client = dir / "prefix/drive_c/Program Files (x86)/World of Warcraft/_forever_";
     fs::create_directories(client);
-    std::FILE* exe = std::fopen((client / "Wow.exe").c_str(), "wb");
-    if (exe) std::fclose(exe);
+    std::ofstream(client / "Wow.exe") << "MZ";
     for (int i = 0; i < kAccounts; ++i) {
-      zwbench::GuildFileShape shape;
-      shape.seed = static_cast<std::uint32_t>(i + 1);
       fs::path file = client / "WTF/Account" / ("ACCOUNT" + std::to_string(i + 1)) / "SavedVariables/Zestwick.lua";
       fs::create_directories(file.parent_path());
+      auto shape = zwbench::guild_shape_of_size(bytes_per_file, static_cast<std::uint32_t>(i + 1));
       megabytes += static_cast<double>(zwbench::write_guild_saved_variables(file, shape)) / 1e6;
       files.push_back(file);
     }
@@ -139,184 +147,99 @@ struct Machine {
   zw::Tokens tokens() const { return *state.tokens(); }
 };
 
-Machine& machine() {
-  static Machine m;
-  return m;
-}
-
-std::vector<Json> read_all() {
-  std::vector<Json> captures;
-  for (const fs::path& file : machine().files) captures.push_back(zw::read_saved_variables(file).value());
-  return captures;
-}
-
-const std::vector<Json>& captures() {
-  static const std::vector<Json> c = read_all();
-  return c;
-}
-
-const zw::CollectedCaptures& collected() {
-  static const zw::CollectedCaptures c = zw::merge_captures(captures());
-  return c;
-}
-
-const std::string& payload_text() {
-  static const std::string text = zw::to_json_text(zw::build_sync_payload(collected()));
-  return text;
-}
-
-const std::vector<Json>& inbox() {
-  static const std::vector<Json> items = [] {
-    auto fetched = zw::fetch_lists(machine().tokens()).value();
-    return zw::build_inbox(fetched.items, collected().acks).items;
-  }();
-  return items;
-}
-
-void BM_Detect(benchmark::State& s) {
-  machine();
-  for (auto _ : s) benchmark::DoNotOptimize(zw::detect_installs());
-}
-
-// Only the reading: freeing what was read is left out here, because in a run
-// that memory is freed by the merge and after the upload, and counted there.
-void BM_ReadFiles(benchmark::State& s) {
-  machine();
-  for (auto _ : s) {
-    std::vector<Json> read = read_all();
-    s.PauseTiming();
-    read.clear();
-    s.ResumeTiming();
+template <class T>
+T checked(zw::Result<T> r, const char* step) {
+  if (!r) {
+    std::fprintf(stderr, "%s failed: %s\n", step, r.error().c_str());
+    std::exit(1);
   }
-  s.counters["MB"] = machine().megabytes;
+  return std::move(*r);
 }
 
-// Freeing the four files' values, which a run does partly in the merge (what
-// the upload does not need) and partly after serializing (the rest).
-void BM_FreeCaptures(benchmark::State& s) {
-  const auto& input = captures();
-  for (auto _ : s) {
-    s.PauseTiming();
-    std::vector<Json> copy = input;
-    s.ResumeTiming();
-    copy.clear();
-  }
-}
-
-// Merging frees what the upload does not need.
-void BM_Merge(benchmark::State& s) {
-  const auto& input = captures();
-  for (auto _ : s) {
-    s.PauseTiming();
-    std::vector<Json> copy = input;
-    s.ResumeTiming();
-    benchmark::DoNotOptimize(zw::merge_captures(std::move(copy)));
-  }
-}
-
-// Building the body, writing it as text, and freeing the records.
-void BM_SerializePayload(benchmark::State& s) {
-  for (auto _ : s) {
-    s.PauseTiming();
-    zw::CollectedCaptures copy = collected();
-    s.ResumeTiming();
-    benchmark::DoNotOptimize(zw::to_json_text(zw::build_sync_payload(std::move(copy))));
-  }
-  s.counters["body_MB"] = static_cast<double>(payload_text().size()) / 1e6;
-}
-
-void BM_Digest(benchmark::State& s) {
-  const auto& text = payload_text();
-  for (auto _ : s) benchmark::DoNotOptimize(zw::payload_digest("104729000000000001", "2026-12-01T10:00:00+00:00", text));
-}
-
-void BM_Upload(benchmark::State& s) {
-  Machine& m = machine();
-  const auto& text = payload_text();
-  for (auto _ : s) {
-    auto r = zw::upload_payload(m.state, m.tokens(), text, true);
-    if (!r) s.SkipWithError(r.error().c_str());
-  }
-}
-
-void BM_FetchLists(benchmark::State& s) {
-  Machine& m = machine();
-  for (auto _ : s) {
-    auto r = zw::fetch_lists(m.tokens());
-    if (!r) s.SkipWithError(r.error().c_str());
-  }
-}
-
-void BM_WriteDataFile(benchmark::State& s) {
-  Machine& m = machine();
-  const auto& items = inbox();
-  for (auto _ : s) {
-    auto r = zw::write_data_file(m.clients[0], items, Json::object());
-    if (!r) s.SkipWithError(r.error().c_str());
-    benchmark::DoNotOptimize(zw::verify_data_files(m.clients));
-  }
-}
-
-void BM_WholeForcedSync(benchmark::State& s) {
-  Machine& m = machine();
-  zw::AppContext ctx{m.state, m.events};
-  for (auto _ : s) {
-    auto r = zw::run_sync(ctx, true);
-    if (!r) s.SkipWithError(r.error().c_str());
-  }
-}
-
-BENCHMARK(BM_Detect)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FreeCaptures)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Merge)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_SerializePayload)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Digest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Upload)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FetchLists)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteDataFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WholeForcedSync)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The table, then the share of the run's own work in the reading time.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) ms_[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto get = [&](const char* prefix) {
-      for (const auto& [name, ms] : ms_) {
-        if (name.starts_with(prefix)) return ms;
-      }
-      return 0.0;
-    };
-    const double read = get("BM_ReadFiles");
-    const double freeing = get("BM_FreeCaptures");
-    const double own = get("BM_Merge") + get("BM_SerializePayload") + get("BM_Digest") + get("BM_WriteDataFile");
-    if (read > 0) {
-      std::printf("\nCPU time: reading %d files (%.1f MB): %.1f ms; freeing what was read: %.1f ms\n", kAccounts,
-                  machine().megabytes, read, freeing);
-      std::printf("own work (merge %.1f + serialize %.1f + digest %.1f + write %.1f): %.1f ms = %.1f%% of reading\n",
-                  get("BM_Merge"), get("BM_SerializePayload"), get("BM_Digest"), get("BM_WriteDataFile"), own,
-                  100.0 * own / read);
-      std::printf("own work without the freeing: %.1f ms = %.1f%% of reading and freeing (goal: under 25%%)\n",
-                  own - freeing, 100.0 * (own - freeing) / (read + freeing));
-      std::printf("whole forced sync: %.1f ms of CPU time (wall clock in the table)\n", get("BM_WholeForcedSync"));
-    }
-  }
-
- private:
-  std::map<std::string, double> ms_;
+struct Steps {
+  std::vector<double> read, merge, serialize, digest, free, upload, write;
 };
+
+// One run of the steps, each timed once.
+void one_round(Machine& m, const std::vector<Json>& inbox, Steps& s, std::size_t& body_bytes) {
+  double t = cpu_ms();
+  std::vector<zw::FileCapture> files;
+  for (const fs::path& path : m.files) files.push_back(*checked(zw::read_file_capture(path), "reading"));
+  double t1 = cpu_ms();
+  s.read.push_back(t1 - t);
+
+  zw::CollectedCaptures collected = zw::merge_file_captures(std::move(files));
+  double t2 = cpu_ms();
+  s.merge.push_back(t2 - t1);
+
+  std::string body = zw::sync_payload_text(collected);
+  double t3 = cpu_ms();
+  s.serialize.push_back(t3 - t2);
+  body_bytes = body.size();
+
+  zw::Tokens tokens = m.tokens();
+  std::string digest = zw::payload_digest(tokens.user_id, tokens.paired_at, body);
+  double t4 = cpu_ms();
+  s.digest.push_back(t4 - t3);
+
+  collected = {};
+  double t5 = cpu_ms();
+
+  checked(zw::upload_payload(m.state, tokens, body, true), "upload");
+  double t6 = cpu_ms();
+  s.upload.push_back(t6 - t5);
+
+  for (const zw::ClientInstall& client : m.clients) {
+    checked(zw::write_data_file(client, inbox, Json::object()).transform([] { return true; }), "write");
+  }
+  if (!zw::verify_data_files(m.clients)) std::fprintf(stderr, "the data file did not read back\n");
+  double t7 = cpu_ms();
+  s.write.push_back(t7 - t6);
+
+  body = {};
+  s.free.push_back((t5 - t4) + (cpu_ms() - t7));
+  (void)digest;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  SummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  int rounds = 7;
+  std::size_t megabytes = 12;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a.starts_with("--rounds=")) {
+      rounds = std::atoi(argv[i] + 9);
+    } else if (a.starts_with("--megabytes=")) {
+      megabytes = static_cast<std::size_t>(std::atoi(argv[i] + 12));
+    } else {
+      std::fprintf(stderr, "usage: bench_sync_run [--rounds=N] [--megabytes=M]\n");
+      return 2;
+    }
+  }
+  Machine m(megabytes * 1'000'000);
+  std::printf("load average at start: %s\n", load_average().c_str());
+  // The inbox the data addon gets, from the stand-in's lists (not timed).
+  const std::vector<Json> inbox = [&] {
+    auto collected = checked(zw::collect_captures(m.clients), "collection");
+    auto fetched = checked(zw::fetch_lists(m.tokens()), "fetching the lists");
+    return zw::build_inbox(fetched.items, collected.acks).items;
+  }();
+  Steps s;
+  std::size_t body_bytes = 0;
+  for (int r = 0; r < rounds; ++r) one_round(m, inbox, s, body_bytes);
+
+  const double read = median(s.read);
+  const double own = median(s.merge) + median(s.serialize) + median(s.digest) + median(s.free) + median(s.upload) +
+                     median(s.write);
+  std::printf("load average at the end: %s\n\n", load_average().c_str());
+  std::printf("%d files, %.1f MB in all; upload body %.1f MB; %d rounds, medians of CPU time\n", kAccounts, m.megabytes,
+              static_cast<double>(body_bytes) / 1e6, rounds);
+  std::printf("  reading    %8.1f ms   (the anchor)\n", read);
+  std::printf("  merge      %8.1f ms\n  serialize  %8.1f ms\n  digest     %8.1f ms\n  free       %8.1f ms\n"
+              "  upload     %8.1f ms   (this process's CPU)\n  write      %8.1f ms   (data addon, written and read back)\n",
+              median(s.merge), median(s.serialize), median(s.digest), median(s.free), median(s.upload),
+              median(s.write));
+  std::printf("own work beyond reading: %.1f ms = %.1f%% of reading (goal at most 15%%)\n", own, 100.0 * own / read);
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "support/guild_saved_variables.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -454,6 +455,32 @@ GuildFileShape small_guild_shape(std::uint32_t seed) {
   shape.acks = 3;
   shape.log_entries = 3;
   shape.export_code_chars = 120;
+  return shape;
+}
+
+GuildFileShape guild_shape_of_size(std::size_t bytes, std::uint32_t seed) {
+  GuildFileShape shape;
+  shape.seed = seed;
+  shape.professions_per_character = 2;
+  shape.recipes_per_profession = 120;
+  shape.talent_trees = 3;
+  shape.talents_per_tree = 18;
+  // What the guild-wide records take, and what each character adds. A small
+  // file is a smaller guild's: its records take at most half of it.
+  shape.characters = 4;
+  auto four = static_cast<double>(guild_saved_variables(shape).size());
+  if (four > static_cast<double>(bytes) / 2) {
+    const double f = static_cast<double>(bytes) / 2 / four;
+    for (int* count : {&shape.roster_members, &shape.raids, &shape.encounters, &shape.loot_records, &shape.drops,
+                       &shape.awards, &shape.acks, &shape.log_entries}) {
+      *count = std::max(1, static_cast<int>(*count * f));
+    }
+    four = static_cast<double>(guild_saved_variables(shape).size());
+  }
+  shape.characters = 8;
+  const double per_character = (static_cast<double>(guild_saved_variables(shape).size()) - four) / 4;
+  const double wanted = (static_cast<double>(bytes) - four) / per_character + 4;
+  shape.characters = std::max(1, static_cast<int>(wanted + 0.5));
   return shape;
 }
 

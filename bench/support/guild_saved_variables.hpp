@@ -36,6 +36,12 @@ struct GuildFileShape {
 // A few records of each kind (a file of about 20 kB), for seeds and tests.
 GuildFileShape small_guild_shape(std::uint32_t seed = 1);
 
+// An account of a busy guild's officer that comes to about `bytes`: the
+// guild-wide records at the addon's caps, and as many characters as the size
+// takes, each with two professions of a few hundred recipes, gear and three
+// talent trees of the classic client.
+GuildFileShape guild_shape_of_size(std::size_t bytes, std::uint32_t seed = 1);
+
 // The default shape gives a file of about 20 MB.
 std::string guild_saved_variables(const GuildFileShape& shape = {});
 

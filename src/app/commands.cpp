@@ -1,4 +1,5 @@
 #include "app/commands.hpp"
+#include "app/command_json.hpp"
 
 #include <functional>
 #include <vector>
@@ -19,12 +20,18 @@ namespace zw {
 namespace {
 
 using Handler = std::function<Result<Json>(AppContext&, const CommandArgs&)>;
+using TextHandler = std::function<Result<std::string>(AppContext&, const CommandArgs&)>;
 
 struct Command {
   std::string_view name;
   CommandKind kind;
   Handler run;
+  TextHandler run_text = nullptr;  // answers with the JSON text itself, where a command can
 };
+
+Result<std::string> read_profiles_command(AppContext&, const CommandArgs& args) {
+  return args.text("svPath").and_then(read_profiles_json);
+}
 
 const std::vector<Command>& commands() {
   using enum CommandKind;
@@ -42,7 +49,11 @@ const std::vector<Command>& commands() {
       {"add_custom_root", immediate, add_custom_root_command},
       {"install_addon", immediate, install_addon_command},
       {"update_addons", immediate, update_addons_command},
-      {"read_profiles", immediate, [](AppContext&, const CommandArgs& args) -> Result<Json> { return args.text("svPath").and_then(read_profiles); }},
+      {"read_profiles", immediate,
+       [](AppContext& ctx, const CommandArgs& args) -> Result<Json> {
+         return read_profiles_command(ctx, args).transform([](const std::string& text) { return Json::parse(text); });
+       },
+       read_profiles_command},
       {"pair", background,
        [](AppContext& ctx, const CommandArgs&) -> Result<Json> {
          // The page (or the command line) shows the address when the browser could not.
@@ -82,6 +93,14 @@ Result<Json> run_command(AppContext& ctx, std::string_view name, const Json& arg
   if (!c) return fail(clip_text("unknown command: " + std::string(name)));
   // Failure texts leave the program here (page, command line): a few hundred bytes at most.
   auto result = c->run(ctx, CommandArgs(name, args));
+  if (!result) return fail(clip_text(std::move(result.error())));
+  return result;
+}
+
+Result<std::string> run_command_json(AppContext& ctx, std::string_view name, const Json& args) {
+  const Command* c = find_command(name);
+  if (!c || !c->run_text) return run_command(ctx, name, args).transform(to_json_text);
+  auto result = c->run_text(ctx, CommandArgs(name, args));
   if (!result) return fail(clip_text(std::move(result.error())));
   return result;
 }

@@ -13,7 +13,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/commands.hpp"
+#include "app/command_json.hpp"
 #include "cli/stderr_events.hpp"
 #include "cli/watch.hpp"
 #include "common/json.hpp"
@@ -88,11 +88,13 @@ int main(int argc, char** argv) {
   zw::load_stored_sign_in(state);
   zwcli::StderrEvents events;
   zw::AppContext ctx{state, events, nullptr};
-  auto result = zw::run_command(ctx, name, args);
+  auto result = zw::run_command_json(ctx, name, args);
   if (!result) {
     std::cerr << result.error() << '\n';
     return 1;
   }
-  std::cout << zw::to_json_text(*result) << '\n' << std::flush;
+  result->push_back('\n');
+  std::fwrite(result->data(), 1, result->size(), stdout);
+  std::fflush(stdout);
   return 0;
 }

@@ -85,11 +85,9 @@ void finish_lists(CollectedCaptures& c) {
   order_and_cap(c.drops, "awardedAt", kMaxDrops, [](const Timed& t) { return record_key(t.value, {"dropId"}); });
 }
 
-void merge_one(CollectedCaptures& c, Json& capture, std::optional<Json>& newest_guild) {
-  if (!capture.is_object()) return;
-  if (Json* characters = object_member(capture, "characters")) {
-    for (auto it = characters->begin(); it != characters->end(); ++it) c.characters[it.key()] = std::move(*it);
-  }
+void merge_one(CollectedCaptures& c, FileCapture& file, std::optional<Json>& newest_guild) {
+  for (auto& [key, profile] : file.characters) c.characters[key] = std::move(profile);
+  Json& capture = file.fields;
   if (Json* acks = object_member(capture, "acks")) {
     for (auto it = acks->begin(); it != acks->end(); ++it) c.acks.insert(it.key());
   }
@@ -188,10 +186,29 @@ Json roster_from_guild(Json guild) {
   return roster;
 }
 
+FileCapture file_capture_from_json(Json capture) {
+  FileCapture file;
+  if (!capture.is_object()) return file;
+  for (const char* name : kUploadedMembers) {
+    if (auto it = capture.find(name); it != capture.end()) file.fields[name] = std::move(*it);
+  }
+  if (Json* characters = object_member(capture, "characters")) {
+    for (auto it = characters->begin(); it != characters->end(); ++it) file.characters[it.key()] = to_json_text(*it);
+  }
+  return file;
+}
+
 CollectedCaptures merge_captures(std::vector<Json> captures) {
+  std::vector<FileCapture> files;
+  files.reserve(captures.size());
+  for (Json& capture : captures) files.push_back(file_capture_from_json(std::move(capture)));
+  return merge_file_captures(std::move(files));
+}
+
+CollectedCaptures merge_file_captures(std::vector<FileCapture> files) {
   CollectedCaptures c;
   std::optional<Json> newest_guild;
-  for (Json& capture : captures) merge_one(c, capture, newest_guild);
+  for (FileCapture& file : files) merge_one(c, file, newest_guild);
   finish_lists(c);
   if (newest_guild) c.roster = roster_from_guild(std::move(*newest_guild));
   return c;

@@ -12,8 +12,22 @@
 
 namespace zw {
 
+// What a sync takes from one SavedVariables file: the members of ZestwickDB
+// it uploads, and nothing else.
+struct FileCapture {
+  Json fields = Json::object();  // acks, schemaVersion, addonVersion, raids, encounters, lootLog,
+                                 // awards, drops, wishlist, wishlistRemoved and guild, where present
+  std::map<std::string, std::string> characters;  // character key -> profile as JSON text, when
+                                                  // `characters` is an object
+};
+
+// The ZestwickDB members a sync reads besides `characters`.
+inline constexpr const char* kUploadedMembers[] = {"acks",  "schemaVersion", "addonVersion", "raids",
+                                                   "encounters", "lootLog", "awards", "drops",
+                                                   "wishlist", "wishlistRemoved", "guild"};
+
 struct CollectedCaptures {
-  std::map<std::string, Json> characters;  // character key -> profile; byte-wise key order
+  std::map<std::string, std::string> characters;  // character key -> profile as JSON text; byte-wise key order
   std::set<std::string> acks;              // acknowledged inbox item ids
   std::int64_t schema_version = 2;
   std::optional<std::string> addon_version;
@@ -26,9 +40,16 @@ struct CollectedCaptures {
   std::optional<Json> roster;  // {capturedAt, count, members} from the newest guild capture
 };
 
-// Merges the ZestwickDB values of one run in reading order. Members of the
-// wrong type are ignored; lists are sorted newest first, deduplicated by their
-// record keys and cut to their caps.
+// Merges the files of one run in reading order. Members of the wrong type are
+// ignored; lists are sorted newest first, deduplicated by their record keys
+// and cut to their caps.
+CollectedCaptures merge_file_captures(std::vector<FileCapture> files);
+
+// What a sync takes from a whole ZestwickDB value (nothing from one that is
+// not an object).
+FileCapture file_capture_from_json(Json capture);
+
+// merge_file_captures of whole ZestwickDB values.
 CollectedCaptures merge_captures(std::vector<Json> captures);
 
 // False when nothing but schemaVersion and addonVersion was found.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include <openssl/evp.h>
 #include <sodium.h>
 
 namespace zw {
@@ -9,51 +10,87 @@ namespace {
 
 constexpr std::chrono::seconds kUploadFreshFor{86400};
 
-Json array_of(std::vector<Json>&& list) {
-  Json out = Json::array();
-  out.get_ref<Json::array_t&>() = std::move(list);
-  return out;
+void append_list(std::string& out, const std::vector<Json>& list) {
+  out += '[';
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i) out += ',';
+    out += to_json_text(list[i]);
+  }
+  out += ']';
 }
 
 }  // namespace
 
-Json build_sync_payload(CollectedCaptures c) {
-  Json payload = Json::object();
-  Json acks = Json::array();
-  for (const std::string& id : c.acks) acks.push_back(id);
-  payload["acks"] = std::move(acks);
-  payload["addonVersion"] = c.addon_version ? Json(*c.addon_version) : Json(nullptr);
-  payload["awards"] = array_of(std::move(c.awards));
-  Json characters = Json::array();
-  for (auto& [key, profile] : c.characters) characters.push_back(std::move(profile));
-  payload["characters"] = std::move(characters);
-  payload["drops"] = array_of(std::move(c.drops));
-  payload["encounters"] = array_of(std::move(c.encounters));
-  payload["lootLog"] = array_of(std::move(c.loot_log));
-  payload["protocol"] = 1;
-  payload["raids"] = array_of(std::move(c.raids));
-  payload["roster"] = c.roster ? std::move(*c.roster) : Json(nullptr);
-  payload["schemaVersion"] = c.schema_version;
-  payload["wishlist"] = array_of(std::move(c.wishlist));
-  return payload;
+std::string sync_payload_text(const CollectedCaptures& c) {
+  std::size_t size = 512;
+  for (const auto& [key, profile] : c.characters) size += profile.size() + 1;
+  std::string out;
+  out.reserve(size);
+  out += "{\"acks\":[";
+  bool first = true;
+  for (const std::string& id : c.acks) {
+    if (!first) out += ',';
+    first = false;
+    out += to_json_text(Json(id));
+  }
+  out += "],\"addonVersion\":";
+  out += c.addon_version ? to_json_text(Json(*c.addon_version)) : "null";
+  out += ",\"awards\":";
+  append_list(out, c.awards);
+  out += ",\"characters\":[";
+  first = true;
+  for (const auto& [key, profile] : c.characters) {
+    if (!first) out += ',';
+    first = false;
+    out += profile;
+  }
+  out += "],\"drops\":";
+  append_list(out, c.drops);
+  out += ",\"encounters\":";
+  append_list(out, c.encounters);
+  out += ",\"lootLog\":";
+  append_list(out, c.loot_log);
+  out += ",\"protocol\":1,\"raids\":";
+  append_list(out, c.raids);
+  out += ",\"roster\":";
+  out += c.roster ? to_json_text(*c.roster) : "null";
+  out += ",\"schemaVersion\":";
+  out += std::to_string(c.schema_version);
+  out += ",\"wishlist\":";
+  append_list(out, c.wishlist);
+  out += '}';
+  return out;
 }
 
+// OpenSSL's SHA-256 uses the processor's SHA instructions where it has
+// them: the body is tens of MB, hashed on every sync.
 std::string payload_digest(std::string_view user_id, std::string_view paired_at, std::string_view payload_text) {
-  crypto_hash_sha256_state state;
-  crypto_hash_sha256_init(&state);
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
   const unsigned char zero = 0;
-  const auto feed = [&](std::string_view bytes) {
-    crypto_hash_sha256_update(&state, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  };
-  feed(user_id);
-  crypto_hash_sha256_update(&state, &zero, 1);
-  feed(paired_at);
-  crypto_hash_sha256_update(&state, &zero, 1);
-  feed(payload_text);
-  unsigned char hash[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256_final(&state, hash);
+  unsigned char hash[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  bool ok = ctx && EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) == 1 &&
+            EVP_DigestUpdate(ctx, user_id.data(), user_id.size()) == 1 && EVP_DigestUpdate(ctx, &zero, 1) == 1 &&
+            EVP_DigestUpdate(ctx, paired_at.data(), paired_at.size()) == 1 && EVP_DigestUpdate(ctx, &zero, 1) == 1 &&
+            EVP_DigestUpdate(ctx, payload_text.data(), payload_text.size()) == 1 &&
+            EVP_DigestFinal_ex(ctx, hash, &size) == 1;
+  EVP_MD_CTX_free(ctx);
+  if (!ok || size != crypto_hash_sha256_BYTES) {
+    // OpenSSL could not run: the same digest from libsodium.
+    crypto_hash_sha256_state state;
+    crypto_hash_sha256_init(&state);
+    const auto feed = [&](std::string_view bytes) {
+      crypto_hash_sha256_update(&state, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    };
+    feed(user_id);
+    crypto_hash_sha256_update(&state, &zero, 1);
+    feed(paired_at);
+    crypto_hash_sha256_update(&state, &zero, 1);
+    feed(payload_text);
+    crypto_hash_sha256_final(&state, hash);
+  }
   char hex[crypto_hash_sha256_BYTES * 2 + 1];
-  sodium_bin2hex(hex, sizeof hex, hash, sizeof hash);
+  sodium_bin2hex(hex, sizeof hex, hash, crypto_hash_sha256_BYTES);
   return std::string(hex, crypto_hash_sha256_BYTES * 2);
 }
 

@@ -9,9 +9,9 @@
 
 namespace zw {
 
-// The SyncPayload object: twelve members, keys ascending at every level.
-// Takes the records over rather than copying them (the body can be tens of MB).
-Json build_sync_payload(CollectedCaptures collected);
+// The SyncPayload as compact JSON text: twelve members, keys ascending at
+// every level. The profiles go in as the text they were read as.
+std::string sync_payload_text(const CollectedCaptures& collected);
 
 // SHA-256 over user id, a zero byte, paired_at, a zero byte and the body, as
 // 64 lower-case hex digits.

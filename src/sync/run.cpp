@@ -81,10 +81,11 @@ Result<Json> perform_sync(CompanionState& state, bool force_upload) {
   // The service has replaced the old refresh token: keep the new record at once.
   if (fresh->access_token != copied->access_token) state.set_tokens(*fresh);
 
-  // The body takes the records over; the run keeps only what it needs later.
-  const std::set<std::string> acks = collected->acks;
+  // Once the body is written the run keeps only what it needs later.
+  const std::string payload = sync_payload_text(*collected);
+  const std::set<std::string> acks = std::move(collected->acks);
   const std::optional<std::string> addon_version = collected->addon_version;
-  const std::string payload = to_json_text(build_sync_payload(std::move(*collected)));
+  *collected = {};
   auto uploaded = upload_payload(state, *fresh, payload, force_upload);
   if (!uploaded) return fail(uploaded.error());
 

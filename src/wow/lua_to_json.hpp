@@ -16,15 +16,14 @@ namespace zw {
 
 struct LuaToJsonLimits {
   std::size_t max_depth = 200;           // tables nested inside each other
-  std::size_t max_bytes = 536'870'912;   // the JSON value's estimated size in memory, plus `already_used`
+  std::size_t max_bytes = 536'870'912;   // the JSON text and the pairs traversed, plus `already_used`
   std::size_t already_used = 0;          // bytes taken before the conversion (the interpreter's heap)
 };
 
-// Converts the value at `index` without calling into the interpreter (no
-// metamethods run) and without recursing on the C stack. Fails with a plain
-// explanation for a table that contains itself, tables nested deeper than
-// `max_depth` or a result larger than `max_bytes` (tables shared many times).
-// The interpreter's stack is left as it was.
+// Converts the value at `index` by the rules and limits of LuaJsonWriter
+// (lua_json_writer.hpp) and reads the text back as a JSON value, for callers
+// that work on values; the text is what the program sends on. The
+// interpreter's stack is left as it was.
 Result<Json> lua_to_json(lua_State* L, int index, const LuaToJsonLimits& limits = {});
 
 }  // namespace zw

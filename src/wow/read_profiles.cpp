@@ -21,10 +21,16 @@ std::optional<fs::path> detected(const std::string& sv_path) {
 
 }  // namespace
 
-Result<Json> read_profiles(const std::string& sv_path) {
+Result<std::string> read_profiles_json(const std::string& sv_path) {
   auto path = detected(sv_path);
   if (!path) return fail("not a SavedVariables file this app detected");
-  return read_saved_variables(*path);
+  return read_saved_variables_json(*path);
+}
+
+Result<Json> read_profiles(const std::string& sv_path) {
+  auto text = read_profiles_json(sv_path);
+  if (!text) return fail(text.error());
+  return Json::parse(*text);
 }
 
 }  // namespace zw

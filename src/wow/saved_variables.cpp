@@ -7,8 +7,8 @@
 
 #include "common/file_read.hpp"
 #include "common/paths.hpp"
+#include "wow/lua_json_writer.hpp"
 #include "wow/lua_sandbox.hpp"
-#include "wow/lua_to_json.hpp"
 #include "wow/utf8_pieces.hpp"
 
 namespace zw {
@@ -20,8 +20,8 @@ namespace {
 constexpr std::size_t kFilePiece = 64 * 1024;
 constexpr std::size_t kTextPiece = 4 * 1024;
 
-Result<Json> run_saved_variables(Utf8Pieces& pieces, const std::string& file_name,
-                                 const SavedVariablesLimits& limits) {
+Status run_saved_variables(Utf8Pieces& pieces, const std::string& file_name, const SavedVariablesLimits& limits,
+                           const ZestwickDbVisitor& use) {
   auto sandbox = LuaSandbox::create({limits.memory_bytes, limits.budget_hook_calls});
   Status loaded = sandbox ? sandbox->load([&] { return pieces.next(); }, "=" + file_name) : Status();
   // The whole file must be UTF-8 text before anything about its content counts.
@@ -36,37 +36,85 @@ Result<Json> run_saved_variables(Utf8Pieces& pieces, const std::string& file_nam
   if (!lua_istable(L, -1)) {
     return fail(std::string("ZestwickDB missing: expected a table, found ") + lua_typename(L, lua_type(L, -1)));
   }
-  // The interpreter's heap and the JSON value share one memory limit.
-  auto json = lua_to_json(L, -1, {limits.max_depth, limits.memory_bytes, sandbox->heap_used()});
-  if (!json) return fail("lua parse failed: " + json.error());
-  return json;
+  // The interpreter's heap and what is made from it share one memory limit.
+  if (auto s = use(L, {limits.max_depth, limits.memory_bytes, sandbox->heap_used()}); !s) {
+    return fail("lua parse failed: " + s.error());
+  }
+  return {};
 }
 
-}  // namespace
-
-Result<Json> read_saved_variables(const std::filesystem::path& path) {
-  return read_saved_variables(path, SavedVariablesLimits{});
-}
-
-Result<Json> read_saved_variables(const std::filesystem::path& path, const SavedVariablesLimits& limits) {
-  auto file = RegularFile::open(path);
-  if (!file) return fail("read failed: " + file.error());
-  if (!*file) return Json::object();
-  Utf8Pieces pieces([&](char* buffer, std::size_t size) { return (*file)->read(buffer, size); }, kFilePiece);
-  return run_saved_variables(pieces, path_to_text(path.filename()), limits);
-}
-
-Result<Json> read_saved_variables_text(std::string_view text, const std::string& file_name,
-                                       const SavedVariablesLimits& limits) {
-  Utf8Pieces pieces(
-      [&](char* buffer, std::size_t size) -> std::optional<std::size_t> {
+Utf8Pieces text_pieces(std::string_view& text) {
+  return Utf8Pieces(
+      [&text](char* buffer, std::size_t size) -> std::optional<std::size_t> {
         std::size_t n = std::min(size, text.size());
         std::memcpy(buffer, text.data(), n);
         text.remove_prefix(n);
         return n;
       },
       kTextPiece);
-  return run_saved_variables(pieces, file_name, limits);
+}
+
+// A visitor that writes ZestwickDB as JSON text into `out`.
+ZestwickDbVisitor write_into(std::string& out) {
+  return [&out](lua_State* L, const LuaToJsonLimits& limits) {
+    LuaJsonWriter writer(L, limits);
+    return writer.append(-1, out);
+  };
+}
+
+Result<Json> parsed(Result<std::string> text) {
+  if (!text) return fail(text.error());
+  try {
+    return Json::parse(*text);
+  } catch (const Json::exception& e) {
+    return fail(std::string("lua parse failed: ") + e.what());
+  }
+}
+
+}  // namespace
+
+Result<bool> visit_saved_variables(const std::filesystem::path& path, const SavedVariablesLimits& limits,
+                                   const ZestwickDbVisitor& use) {
+  auto file = RegularFile::open(path);
+  if (!file) return fail("read failed: " + file.error());
+  if (!*file) return false;
+  Utf8Pieces pieces([&](char* buffer, std::size_t size) { return (*file)->read(buffer, size); }, kFilePiece);
+  if (auto s = run_saved_variables(pieces, path_to_text(path.filename()), limits, use); !s) return fail(s.error());
+  return true;
+}
+
+Result<std::string> read_saved_variables_json(const std::filesystem::path& path, const SavedVariablesLimits& limits) {
+  std::string text;
+  // The text is rarely longer than the file: room for it up front saves
+  // copying it while it grows (pages not written to cost no memory).
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path, ec);
+  if (!ec) text.reserve(std::min<std::uintmax_t>(size + 64, limits.memory_bytes));
+  auto read = visit_saved_variables(path, limits, write_into(text));
+  if (!read) return fail(read.error());
+  if (!*read) return std::string("{}");
+  return text;
+}
+
+Result<Json> read_saved_variables(const std::filesystem::path& path) {
+  return read_saved_variables(path, SavedVariablesLimits{});
+}
+
+Result<Json> read_saved_variables(const std::filesystem::path& path, const SavedVariablesLimits& limits) {
+  return parsed(read_saved_variables_json(path, limits));
+}
+
+Result<std::string> read_saved_variables_text_json(std::string_view text, const std::string& file_name,
+                                                   const SavedVariablesLimits& limits) {
+  std::string out;
+  Utf8Pieces pieces = text_pieces(text);
+  if (auto s = run_saved_variables(pieces, file_name, limits, write_into(out)); !s) return fail(s.error());
+  return out;
+}
+
+Result<Json> read_saved_variables_text(std::string_view text, const std::string& file_name,
+                                       const SavedVariablesLimits& limits) {
+  return parsed(read_saved_variables_text_json(text, file_name, limits));
 }
 
 }  // namespace zw

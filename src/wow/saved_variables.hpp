@@ -4,11 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "common/json.hpp"
 #include "common/result.hpp"
+#include "wow/lua_to_json.hpp"
+
+struct lua_State;
 
 namespace zw {
 
@@ -17,8 +21,10 @@ namespace zw {
 Result<Json> read_saved_variables(const std::filesystem::path& path);
 
 // The read_profiles command: only a path equal byte for byte to a detected
-// svPath or svPaths entry is read.
+// svPath or svPaths entry is read. The text form is what the command answers
+// with, written straight from the interpreter.
 Result<Json> read_profiles(const std::string& sv_path);
+Result<std::string> read_profiles_json(const std::string& sv_path);
 
 // The bounds of one read. The defaults are the program's; tests and the fuzz
 // target lower them to reach each bound quickly.
@@ -30,9 +36,25 @@ struct SavedVariablesLimits {
 
 Result<Json> read_saved_variables(const std::filesystem::path& path, const SavedVariablesLimits& limits);
 
+// The same read as compact JSON text, written straight from the interpreter
+// ("{}" when `path` is not a regular file).
+Result<std::string> read_saved_variables_json(const std::filesystem::path& path,
+                                              const SavedVariablesLimits& limits = {});
+
+// Reads the file at `path` as read_saved_variables does and calls `use` with
+// the interpreter, ZestwickDB (a table) on top of its stack, and the limits
+// left for what is made from it (the heap already counted). The interpreter
+// is closed as soon as `use` returns. False when `path` is not a regular file;
+// a failure of `use` is reported as "lua parse failed: " and its text.
+using ZestwickDbVisitor = std::function<Status(lua_State* L, const LuaToJsonLimits& limits)>;
+Result<bool> visit_saved_variables(const std::filesystem::path& path, const SavedVariablesLimits& limits,
+                                   const ZestwickDbVisitor& use);
+
 // The same read for a file whose content is `text` and whose name is
 // `file_name` (the name the interpreter's messages show).
 Result<Json> read_saved_variables_text(std::string_view text, const std::string& file_name,
                                        const SavedVariablesLimits& limits = {});
+Result<std::string> read_saved_variables_text_json(std::string_view text, const std::string& file_name,
+                                                   const SavedVariablesLimits& limits = {});
 
 }  // namespace zw

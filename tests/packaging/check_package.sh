@@ -27,7 +27,7 @@ root="$scratch/root"
 check "package name" test "$(dpkg-deb -f "$deb" Package)" = zestwick-companion
 check "package version" test "$(dpkg-deb -f "$deb" Version)" = 0.18.2
 
-for f in usr/bin/zestwick-companion usr/bin/zestwick-cli; do
+for f in usr/bin/zestwick-companion usr/bin/zestwick-cli usr/libexec/zestwick-companion/zestwick-cli-full; do
   check "$f is an executable file" test -x "$root/$f" -a -f "$root/$f"
 done
 for size in 16 24 32 48 64 256; do
@@ -59,7 +59,7 @@ check "unit starts with the graphical session" grep -qx 'WantedBy=graphical-sess
 # Nothing else: no stand-in, no tests, no headers or static libraries.
 listing=$(cd "$root" && find . -type f | sort)
 expected=$(printf '%s\n' \
-  ./usr/bin/zestwick-cli ./usr/bin/zestwick-companion \
+  ./usr/bin/zestwick-cli ./usr/bin/zestwick-companion ./usr/libexec/zestwick-companion/zestwick-cli-full \
   ./usr/lib/systemd/user/zestwick-watch.service \
   ./usr/share/applications/com.zestwick.companion.desktop \
   ./usr/share/icons/hicolor/scalable/apps/zestwick-companion.svg \

@@ -27,7 +27,7 @@ TEST(MergeCaptures, LaterFileSuppliesACharacterAndKeysStayOrdered) {
   std::vector<std::string> keys;
   for (const auto& [k, v] : c.characters) keys.push_back(k);
   EXPECT_EQ(keys, (std::vector<std::string>{"Abe-Realm", "Ann-Realm", "Bo-Realm"}));
-  EXPECT_EQ(c.characters["Ann-Realm"]["from"], "second");
+  EXPECT_EQ(Json::parse(c.characters["Ann-Realm"])["from"], "second");
 }
 
 TEST(MergeCaptures, MembersOfTheWrongTypeAreIgnored) {

@@ -7,7 +7,7 @@ using namespace std::chrono;
 
 TEST(SyncPayload, HasItsTwelveMembersInKeyOrder) {
   zw::CollectedCaptures empty;
-  EXPECT_EQ(zw::to_json_text(zw::build_sync_payload(empty)),
+  EXPECT_EQ(zw::sync_payload_text(empty),
             R"({"acks":[],"addonVersion":null,"awards":[],"characters":[],"drops":[],"encounters":[],"lootLog":[],)"
             R"("protocol":1,"raids":[],"roster":null,"schemaVersion":2,"wishlist":[]})");
 
@@ -16,7 +16,7 @@ TEST(SyncPayload, HasItsTwelveMembersInKeyOrder) {
       "acks":{"z1":1,"a1":2},"addonVersion":"0.18.2","schemaVersion":3,
       "raids":[{"at":1,"size":1}],"guild":{"at":0,"count":1,"members":[{"name":"Ann"}]},
       "wishlist":{"ann:1":{"itemId":1,"name":"Sword","character":"Ann","priority":2,"at":5}}})")});
-  EXPECT_EQ(zw::to_json_text(zw::build_sync_payload(c)),
+  EXPECT_EQ(zw::sync_payload_text(c),
             R"({"acks":["a1","z1"],"addonVersion":"0.18.2","awards":[],)"
             R"("characters":[{"level":60,"name":"Ann"},{"gear":[{"itemId":1,"slot":"HEAD"}],"name":"Bo"}],)"
             R"("drops":[],"encounters":[],"lootLog":[],"protocol":1,"raids":[{"at":1,"size":1}],)"

@@ -196,6 +196,17 @@ TEST(SavedVariablesBounds, HostileFilesFailWithinTheirBound) {
   expect_failures(cases);
 }
 
+// Every pair the conversion traverses counts against the limit, also where
+// it writes nothing: a table of dropped keys shared many times would
+// otherwise be traversed without bound.
+TEST(SavedVariablesBounds, TraversingDroppedKeysCountsAgainstTheLimit) {
+  const FailureCase cases[] = {
+      {"local t = {} for i = 1, 100000 do t[{}] = true end ZestwickDB = {} for i = 1, 100000 do ZestwickDB[i] = t end",
+       "lua parse failed: ", "table too large to convert to JSON"},
+  };
+  expect_failures(cases);
+}
+
 // A chain of tables of one node each, `nodes` long, then `tail`.
 std::string chain_then(std::size_t nodes, const std::string& tail) {
   return "local head = nil for i = 1, " + std::to_string(nodes) + " do head = { head } end " + tail;

@@ -1,0 +1,57 @@
+// zestwick-cli: the command line's entry. Reading one SavedVariables file
+// (`read_profiles`) runs here, in a program that loads no library beyond Lua
+// and the C++ runtime, so the read costs little more than the interpreter's
+// own start. Every other command, `watch`, `--help` and every usage error
+// belong to the full command runner, zestwick-cli-full, which this program
+// becomes (same process, same arguments).
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "app/command_args.hpp"
+#include "common/clip_text.hpp"
+#include "common/json.hpp"
+#include "common/json_text_scan.hpp"
+#include "wow/saved_variables.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The full runner: beside this program in a build folder, else where the
+// package installs it.
+std::string full_runner() {
+  std::error_code ec;
+  fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path() / "zestwick-cli-full";
+  if (!ec && fs::exists(beside, ec)) return beside.string();
+  return ZESTWICK_CLI_FULL_PATH;
+}
+
+int become_full_runner(char** argv) {
+  const std::string path = full_runner();
+  ::execv(path.c_str(), argv);
+  std::fprintf(stderr, "zestwick-cli: cannot run %s: %s\n", path.c_str(), std::strerror(errno));
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3 || std::string_view(argv[1]) != "read_profiles") return become_full_runner(argv);
+  auto args = zw::parse_json_within(argv[2]);
+  if (!args) return become_full_runner(argv);  // the full runner explains the usage error
+  auto text = zw::CommandArgs("read_profiles", *args).text("svPath").and_then(zw::read_profiles_json);
+  if (!text) {
+    std::string line = zw::clip_text(std::move(text.error())) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    return 1;
+  }
+  text->push_back('\n');
+  std::fwrite(text->data(), 1, text->size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
