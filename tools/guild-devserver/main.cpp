@@ -140,7 +140,9 @@ int main(int argc, char** argv) {
     devserver::reply_text(res, failure->status, failure->body);
     return httplib::Server::HandlerResponse::Handled;
   });
-  server.set_logger([&state](const httplib::Request& req, const httplib::Response& res) {
+  // Logged before the answer is written (the logger runs after it), so a
+  // client that got its answer finds its request in the log.
+  server.set_post_routing_handler([&state](const httplib::Request& req, httplib::Response& res) {
     if (req.path.starts_with("/__control/")) return;
     state.log_request({req.method, req.path, req.get_header_value("User-Agent"), req.get_header_value("Content-Type"),
                        req.get_header_value("Authorization").starts_with("Bearer "), res.status});
