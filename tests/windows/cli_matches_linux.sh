@@ -2,7 +2,8 @@
 # zestwick-cli.exe under Wine answers as the Linux zestwick-cli does on the
 # same folders: set_prefs (a custom root), detect_installs and read_profiles
 # (a detected file, an empty one and one outside every client), each program
-# with a preferences folder of its own. Windows paths in the Windows answers
+# with a preferences folder of its own. Run one at a time (the Windows
+# program's preferences live in the Wine prefix). Windows paths in the Windows answers
 # (Z:\...) are written as the Linux paths they name before comparing.
 # Usage: cli_matches_linux.sh WINDOWS_CLI LINUX_CLI WINE_RUN
 set -euo pipefail
@@ -12,8 +13,13 @@ if [ ! -x "$linux_cli" ]; then
   exit 1
 fi
 
+# Wine gives its programs the prefix's own APPDATA whatever the caller sets:
+# the Windows program's preferences start empty by removing its folder there.
+appdata_windows="$("$wine_run" --prefix)/drive_c/users/$(id -un)/AppData/Roaming/ZestwickCompanion"
+rm -rf "$appdata_windows"
+
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work" "$appdata_windows"' EXIT
 games="$work/games"
 client="$games/_forever_"
 mkdir -p "$work/home" "$client/WTF/Account/Fresh/SavedVariables" "$client/WTF/Account/Main/SavedVariables" \
@@ -35,8 +41,7 @@ run_linux() {
     "$linux_cli" "$@" 2>&1 || echo "exit $?"
 }
 run_windows() {
-  env -u WINEPREFIX APPDATA="$(windows_path "$work/appdata-windows")" ZESTWICK_BASE_URL=http://127.0.0.1:9 \
-    "$wine_run" "$windows_cli" "$@" 2>&1 | tr -d '\r' | sed -e 's#Z:\\\\#/#g' -e 's#\\\\#/#g' || echo "exit $?"
+  env -u WINEPREFIX ZESTWICK_BASE_URL=http://127.0.0.1:9 "$wine_run" "$windows_cli" "$@" 2>&1 | tr -d '\r' | sed -e 's#Z:\\\\#/#g' -e 's#\\\\#/#g' || echo "exit $?"
 }
 
 failures=0
