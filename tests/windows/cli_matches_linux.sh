@@ -5,9 +5,11 @@
 # with a preferences folder of its own. Run one at a time (the Windows
 # program's preferences live in the Wine prefix). Windows paths in the Windows answers
 # (Z:\...) are written as the Linux paths they name before comparing.
-# Usage: cli_matches_linux.sh WINDOWS_CLI LINUX_CLI WINE_RUN
+# Usage: cli_matches_linux.sh WINDOWS_CLI LINUX_CLI WINE_RUN [--without-running]
+# --without-running leaves the clients' "running" out of the comparison (while
+# the Windows build has no process list, every client counts as running there).
 set -euo pipefail
-windows_cli="$1" linux_cli="$2" wine_run="$3"
+windows_cli="$1" linux_cli="$2" wine_run="$3" without_running="${4:-}"
 if [ ! -x "$linux_cli" ]; then
   echo "the Linux zestwick-cli is missing: $linux_cli (build the dev preset first)" >&2
   exit 1
@@ -46,6 +48,9 @@ run_windows() {
 
 failures=0
 compare() {  # compare LABEL LINUX-ANSWER WINDOWS-ANSWER
+  if [ "$without_running" == --without-running ]; then
+    set -- "$1" "${2//\"running\":false,/}" "${3//\"running\":true,/}"
+  fi
   if [ "$2" == "$3" ]; then
     echo "same: $1: $2"
   else
