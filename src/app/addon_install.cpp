@@ -5,9 +5,6 @@
 #include <string_view>
 #include <system_error>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "app/addon_payload.hpp"
 #include "app/addon_versions.hpp"
 #include "app/prefs.hpp"
@@ -40,15 +37,18 @@ constexpr std::string_view kDataToc =
 // The failure texts name the file or folder they concern, after the system's text.
 std::string naming(const fs::path& path) { return " (" + path_to_text(path) + ")"; }
 
-Status mkdir_failure(int err, const fs::path& folder) { return fail("mkdir failed: " + errno_text(err) + naming(folder)); }
+Status mkdir_failure(const std::error_code& ec, const fs::path& folder) {
+  return fail("mkdir failed: " + ec.message() + naming(folder));
+}
 
 // Creates `folder` unless it is already a folder (links to folders count).
 Status make_folder(const fs::path& folder) {
-  if (::mkdir(folder.c_str(), 0755) == 0) return {};
-  int err = errno;
-  struct stat st {};
-  if (err == EEXIST && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
-  return mkdir_failure(err, folder);
+  std::error_code ec;
+  if (fs::create_directory(folder, ec)) return {};
+  if (!ec) ec = std::make_error_code(std::errc::file_exists);  // something else has the name
+  std::error_code type_ec;
+  if (ec == std::errc::file_exists && fs::is_directory(folder, type_ec)) return {};
+  return mkdir_failure(ec, folder);
 }
 
 // Creates each folder of `relative` below `base`, which must exist.
@@ -66,7 +66,8 @@ Status replace_file(const fs::path& target, std::string_view bytes) {
   temp += ".tmp";
   auto written = write_file_atomically(target, bytes, temp);
   if (!written) {
-    ::unlink(temp.c_str());
+    std::error_code ec;
+    fs::remove(temp, ec);
     return fail("write failed: " + written.error() + naming(target));
   }
   return {};
@@ -87,7 +88,7 @@ bool is_safe_payload_path(std::string_view path) {
   }
 }
 
-bool has_lua_extension(const fs::path& name) { return iequals_ascii(name.extension().native(), ".lua"); }
+bool has_lua_extension(const fs::path& name) { return iequals_ascii(path_to_text(name.extension()), ".lua"); }
 
 // The Lua files that belong to the addon installed now when it is newer than
 // the payload: the files its table of contents loads. They are not stale (no
@@ -120,13 +121,14 @@ Status remove_stale_lua(const fs::path& folder, const std::string& relative, con
     if (type == fs::file_type::directory) {
       sub_folders.push_back(path);
     } else if (type == fs::file_type::regular && has_lua_extension(path.filename()) &&
-               !shipped.contains(relative + path.filename().native()) &&
-               !kept.contains(relative + path.filename().native())) {
-      if (::unlink(path.c_str()) != 0) return fail("remove failed: " + errno_text(errno) + naming(path));
+               !shipped.contains(relative + path_to_text(path.filename())) &&
+               !kept.contains(relative + path_to_text(path.filename()))) {
+      std::error_code remove_ec;
+      if (!fs::remove(path, remove_ec) && remove_ec) return fail("remove failed: " + remove_ec.message() + naming(path));
     }
   }
   for (const fs::path& sub : sub_folders) {
-    if (auto removed = remove_stale_lua(sub, relative + sub.filename().native() + "/", shipped, kept); !removed) {
+    if (auto removed = remove_stale_lua(sub, relative + path_to_text(sub.filename()) + "/", shipped, kept); !removed) {
       return removed;
     }
   }

@@ -1,16 +1,12 @@
 #include "app/prefs.hpp"
 
-#include <cerrno>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "common/file_lock.hpp"
+#include "common/file_read.hpp"
 #include "common/json_text_scan.hpp"
 #include "common/paths.hpp"
 #include "common/text.hpp"
@@ -22,16 +18,10 @@ namespace {
 // window, zestwick-cli, its watch mode) may replace the file meanwhile; a write
 // then merges into what is on disk instead of this process's older copy.
 struct SeenFile {
-  dev_t device = 0;
-  ino_t inode = 0;
-  timespec modified{};
-  off_t size = 0;
+  FileIdentity identity;
   std::string text;
 
-  bool same_as(const SeenFile& other) const {
-    return device == other.device && inode == other.inode && modified.tv_sec == other.modified.tv_sec &&
-           modified.tv_nsec == other.modified.tv_nsec && size == other.size && text == other.text;
-  }
+  bool same_as(const SeenFile& other) const { return identity == other.identity && text == other.text; }
 };
 
 std::mutex prefs_lock;
@@ -47,27 +37,17 @@ fs::path lock_path(const fs::path& config) { return fs::path(config).replace_ext
 
 // The file with its identity, or none when it is missing or cannot be read.
 std::optional<SeenFile> read_seen(const fs::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  SeenFile file{st.st_dev, st.st_ino, st.st_mtim, st.st_size, {}};
+  auto file = RegularFile::open(path);
+  if (!file || !*file) return std::nullopt;
+  SeenFile seen_file{(*file)->identity_when_opened(), {}};
   char buffer[16384];
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    file.text.append(buffer, static_cast<std::size_t>(n));
+    std::optional<std::size_t> n = (*file)->read(buffer, sizeof buffer);
+    if (!n) return std::nullopt;
+    if (*n == 0) break;
+    seen_file.text.append(buffer, *n);
   }
-  ::close(fd);
-  return file;
+  return seen_file;
 }
 
 // Keeps a copy of a file that could not be used as preferences.

@@ -12,8 +12,11 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/command_json.hpp"
+#include "app/commands.hpp"
+#include "cli/arguments.hpp"
 #include "cli/stderr_events.hpp"
 #include "cli/watch.hpp"
 #include "common/json.hpp"
@@ -58,7 +61,8 @@ constexpr const char* kHelp =
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** raw_argv) {
+  const std::vector<std::string> argv = zwcli::utf8_arguments(argc, raw_argv);
   if (argc < 2 || argc > 3) {
     std::cerr << kUsage;
     return 2;

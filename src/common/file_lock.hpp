@@ -1,6 +1,7 @@
 #pragma once
-// An advisory lock between processes on a lock file (flock), held until the
-// object is destroyed. Only processes that take the same lock are kept out.
+// An advisory lock between processes on a lock file (flock; LockFileEx on
+// Windows), held until the object is destroyed. Only processes that take the same lock are kept out.
+#include <cstdint>
 #include <filesystem>
 #include <utility>
 
@@ -16,15 +17,18 @@ class FileLock {
   // lock. The failure is the system's error text.
   static Result<FileLock> acquire(const std::filesystem::path& path, Mode mode);
 
-  FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FileLock(FileLock&& other) noexcept : handle_(std::exchange(other.handle_, kNoHandle)) {}
   FileLock& operator=(FileLock&&) = delete;
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
   ~FileLock();
 
  private:
-  explicit FileLock(int fd) : fd_(fd) {}
-  int fd_;
+  // A file descriptor, or a Windows HANDLE.
+  using Handle = std::intptr_t;
+  static constexpr Handle kNoHandle = -1;
+  explicit FileLock(Handle handle) : handle_(handle) {}
+  Handle handle_;
 };
 
 }  // namespace zw

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a file that must be a regular file, whole or piece by piece.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,6 +9,20 @@
 #include "common/result.hpp"
 
 namespace zw {
+
+// Which file a path led to, and its state: equal identities mean the same file,
+// unchanged (as far as the system's times and sizes tell).
+struct FileIdentity {
+  std::uint64_t device = 0;       // the file system (volume)
+  std::uint64_t file = 0;         // the file within it (inode, file index)
+  std::int64_t modified_ns = 0;   // last modification, in the system's own epoch
+  std::uint64_t size = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of what `path` leads to (links followed; folders too), or none
+// when it cannot be found.
+std::optional<FileIdentity> identity_of(const std::filesystem::path& path);
 
 // A regular file open for reading.
 class RegularFile {
@@ -17,7 +32,9 @@ class RegularFile {
   // The failure is the system's error text.
   static Result<std::optional<RegularFile>> open(const std::filesystem::path& path);
 
-  RegularFile(RegularFile&& other) noexcept : fd_(other.fd_), size_(other.size_) { other.fd_ = -1; }
+  RegularFile(RegularFile&& other) noexcept : handle_(other.handle_), identity_(other.identity_) {
+    other.handle_ = kNoHandle;
+  }
   RegularFile& operator=(RegularFile&&) = delete;
   RegularFile(const RegularFile&) = delete;
   RegularFile& operator=(const RegularFile&) = delete;
@@ -28,12 +45,18 @@ class RegularFile {
   std::optional<std::size_t> read(char* buffer, std::size_t size) noexcept;
 
   // The size when it was opened (the file may change meanwhile).
-  std::size_t size_when_opened() const { return size_; }
+  std::size_t size_when_opened() const { return static_cast<std::size_t>(identity_.size); }
+
+  // The file and its state when it was opened.
+  const FileIdentity& identity_when_opened() const { return identity_; }
 
  private:
-  RegularFile(int fd, std::size_t size) : fd_(fd), size_(size) {}
-  int fd_;
-  std::size_t size_;
+  // A file descriptor, or a Windows HANDLE.
+  using Handle = std::intptr_t;
+  static constexpr Handle kNoHandle = -1;
+  explicit RegularFile(Handle handle) : handle_(handle) {}
+  Handle handle_;
+  FileIdentity identity_;
 };
 
 // The bytes of `path`, or none when it is missing or not a regular file (a

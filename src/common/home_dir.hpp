@@ -6,7 +6,8 @@
 
 namespace zw {
 
-// HOME when set, else the home folder of the user's account entry.
+// HOME when set, else the home folder of the user's account entry (the
+// profile folder on Windows).
 std::optional<std::filesystem::path> home_dir();
 
 // `text` with a leading "~" or "~/" replaced by the home folder; other texts unchanged.

@@ -16,14 +16,14 @@ std::string path_to_text(const fs::path& path);
 fs::path text_to_path(const std::string& text);
 
 // The user's roaming application data folder: APPDATA when set, else
-// XDG_CONFIG_HOME, else ~/.config. Fails with "APPDATA is not set" when none of
-// these can be found.
+// XDG_CONFIG_HOME, else ~/.config (on Windows: the known folder RoamingAppData).
+// Fails with "APPDATA is not set" when none of these can be found.
 Result<fs::path> app_data_dir();
 
 // The folder of the program's own files: <app data>/ZestwickCompanion.
 Result<fs::path> companion_dir();
 
-// The value of an environment variable, or empty when unset.
+// The value of an environment variable as UTF-8, or empty when unset.
 std::string env_text(const char* name);
 
 // Writes `bytes` to `target` whole: a temporary file beside it, flushed to disk,

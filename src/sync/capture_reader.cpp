@@ -1,6 +1,8 @@
 #include "sync/capture_reader.hpp"
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include <lua5.4/lua.h>
@@ -15,16 +17,20 @@ bool is_uploaded_member(std::string_view key) {
 }
 
 // The profiles of the `characters` table on top of the stack, each written as
-// JSON text; of two keys with the same text the later in traversal wins.
+// JSON text. Of two keys with the same text, the writer's rule: a string key
+// wins over a number key, of two number keys the later.
 Status read_characters(lua_State* L, LuaJsonWriter& writer, const void* db, FileCapture& file) {
   const int characters = lua_gettop(L);
   const void* outer[] = {db, lua_topointer(L, characters)};
   if (!lua_checkstack(L, 4)) return fail("not enough memory");
+  std::set<std::string, std::less<>> by_text_key;
   lua_pushnil(L);
   while (lua_next(L, characters)) {
-    if (auto key = lua_key_text(L, -2)) {
+    const bool text_key = lua_type(L, -2) == LUA_TSTRING;
+    if (auto key = lua_key_text(L, -2); key && (text_key || !by_text_key.contains(*key))) {
       std::string profile;
       if (auto s = writer.append(-1, profile, outer); !s) return s;
+      if (text_key) by_text_key.insert(*key);
       file.characters.insert_or_assign(std::move(*key), std::move(profile));
     }
     lua_pop(L, 1);

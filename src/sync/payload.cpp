@@ -2,7 +2,10 @@
 
 #include <chrono>
 
+#if __has_include(<openssl/evp.h>)
 #include <openssl/evp.h>
+#define ZW_DIGEST_WITH_OPENSSL 1
+#endif
 #include <sodium.h>
 
 namespace zw {
@@ -62,33 +65,54 @@ std::string sync_payload_text(const CollectedCaptures& c) {
   return out;
 }
 
+namespace {
+
+constexpr unsigned char kZero = 0;
+
+// SHA-256 of the three parts, each of the first two followed by a zero byte.
+bool sodium_digest(std::string_view user_id, std::string_view paired_at, std::string_view payload_text,
+                   unsigned char* hash) {
+  crypto_hash_sha256_state state;
+  crypto_hash_sha256_init(&state);
+  const auto feed = [&](std::string_view bytes) {
+    crypto_hash_sha256_update(&state, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  };
+  feed(user_id);
+  crypto_hash_sha256_update(&state, &kZero, 1);
+  feed(paired_at);
+  crypto_hash_sha256_update(&state, &kZero, 1);
+  feed(payload_text);
+  crypto_hash_sha256_final(&state, hash);
+  return true;
+}
+
+#ifdef ZW_DIGEST_WITH_OPENSSL
 // OpenSSL's SHA-256 uses the processor's SHA instructions where it has
 // them: the body is tens of MB, hashed on every sync.
-std::string payload_digest(std::string_view user_id, std::string_view paired_at, std::string_view payload_text) {
+bool openssl_digest(std::string_view user_id, std::string_view paired_at, std::string_view payload_text,
+                    unsigned char* hash) {
   EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-  const unsigned char zero = 0;
-  unsigned char hash[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
   bool ok = ctx && EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) == 1 &&
-            EVP_DigestUpdate(ctx, user_id.data(), user_id.size()) == 1 && EVP_DigestUpdate(ctx, &zero, 1) == 1 &&
-            EVP_DigestUpdate(ctx, paired_at.data(), paired_at.size()) == 1 && EVP_DigestUpdate(ctx, &zero, 1) == 1 &&
+            EVP_DigestUpdate(ctx, user_id.data(), user_id.size()) == 1 && EVP_DigestUpdate(ctx, &kZero, 1) == 1 &&
+            EVP_DigestUpdate(ctx, paired_at.data(), paired_at.size()) == 1 && EVP_DigestUpdate(ctx, &kZero, 1) == 1 &&
             EVP_DigestUpdate(ctx, payload_text.data(), payload_text.size()) == 1 &&
             EVP_DigestFinal_ex(ctx, hash, &size) == 1;
   EVP_MD_CTX_free(ctx);
-  if (!ok || size != crypto_hash_sha256_BYTES) {
-    // OpenSSL could not run: the same digest from libsodium.
-    crypto_hash_sha256_state state;
-    crypto_hash_sha256_init(&state);
-    const auto feed = [&](std::string_view bytes) {
-      crypto_hash_sha256_update(&state, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    };
-    feed(user_id);
-    crypto_hash_sha256_update(&state, &zero, 1);
-    feed(paired_at);
-    crypto_hash_sha256_update(&state, &zero, 1);
-    feed(payload_text);
-    crypto_hash_sha256_final(&state, hash);
-  }
+  return ok && size == crypto_hash_sha256_BYTES;
+}
+#endif
+
+}  // namespace
+
+std::string payload_digest(std::string_view user_id, std::string_view paired_at, std::string_view payload_text) {
+  unsigned char hash[crypto_hash_sha256_BYTES];
+#ifdef ZW_DIGEST_WITH_OPENSSL
+  // OpenSSL that cannot run gives way to libsodium: the same digest.
+  if (!openssl_digest(user_id, paired_at, payload_text, hash)) sodium_digest(user_id, paired_at, payload_text, hash);
+#else
+  sodium_digest(user_id, paired_at, payload_text, hash);
+#endif
   char hex[crypto_hash_sha256_BYTES * 2 + 1];
   sodium_bin2hex(hex, sizeof hex, hash, crypto_hash_sha256_BYTES);
   return std::string(hex, crypto_hash_sha256_BYTES * 2);

@@ -30,7 +30,7 @@ bool holds_flavor_folder(const fs::path& folder) {
   fs::directory_iterator it(folder, ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     std::error_code type_ec;
-    if (is_flavor_name(it->path().filename().native()) && it->is_directory(type_ec)) return true;
+    if (is_flavor_name(path_to_text(it->path().filename())) && it->is_directory(type_ec)) return true;
   }
   return false;
 }
@@ -47,7 +47,7 @@ Status add_custom_root(const std::string& path) {
   if (ec) return fail("not a folder: " + text);
 
   fs::path root;
-  if (is_flavor_name(folder.filename().native())) {
+  if (is_flavor_name(path_to_text(folder.filename()))) {
     root = folder.parent_path();
     if (root.empty() || root == folder) return fail("could not resolve the parent folder");
   } else {

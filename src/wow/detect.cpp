@@ -4,8 +4,6 @@
 #include <set>
 #include <system_error>
 
-#include <sys/stat.h>
-
 #include "app/prefs.hpp"
 #include "common/file_read.hpp"
 #include "common/paths.hpp"
@@ -54,7 +52,7 @@ std::optional<std::string> find_executable(const fs::path& client) {
   std::error_code ec;
   fs::directory_iterator it(client, ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    std::string name = it->path().filename().native();
+    std::string name = path_to_text(it->path().filename());
     if (is_game_executable_name(name)) return name;
   }
   return std::nullopt;
@@ -67,15 +65,15 @@ class SeenClients {
  public:
   // True when `client` was not seen before; it counts as seen from now on.
   bool add(const fs::path& client) {
-    bool new_text = texts_.insert(ascii_lower(client.native())).second;
-    struct stat st {};
-    bool new_identity = ::stat(client.c_str(), &st) != 0 || identities_.emplace(st.st_dev, st.st_ino).second;
+    bool new_text = texts_.insert(ascii_lower(path_to_text(client))).second;
+    std::optional<FileIdentity> identity = identity_of(client);
+    bool new_identity = !identity || identities_.emplace(identity->device, identity->file).second;
     return new_text && new_identity;
   }
 
  private:
   std::set<std::string> texts_;
-  std::set<std::pair<dev_t, ino_t>> identities_;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> identities_;
 };
 
 // Whether a process runs under a client's executable name. Detection takes one
@@ -100,7 +98,7 @@ void read_accounts(const fs::path& client, ClientInstall& install) {
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     std::error_code type_ec;
     if (!it->is_directory(type_ec)) continue;
-    std::string name = it->path().filename().native();
+    std::string name = path_to_text(it->path().filename());
     if (name == "SavedVariables") continue;
     fs::path sv_folder = it->path() / "SavedVariables";
     fs::path sv_file = sv_folder / "Zestwick.lua";
@@ -130,7 +128,7 @@ std::vector<ClientInstall> detect_installs() {
     std::error_code ec;
     fs::directory_iterator it(root, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-      std::string name = it->path().filename().native();
+      std::string name = path_to_text(it->path().filename());
       std::error_code type_ec;
       if (!is_flavor_name(name) || !it->is_directory(type_ec)) continue;
       const fs::path& client = it->path();

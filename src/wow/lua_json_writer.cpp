@@ -168,8 +168,10 @@ void LuaJsonWriter::write_member_value(const Member& m, std::string& out) {
 }
 
 // Reads the pairs of an object's table in traversal order, holds its table
-// values on the stack, and orders the members by name, the later of two
-// equal names kept.
+// values on the stack, and orders the members by name. Of two equal names a
+// string key wins over a number key (traversal order of the hash part varies
+// from one interpreter to the next, so it cannot decide); of two number keys
+// with the same text, the later.
 Status LuaJsonWriter::collect_members(Frame& frame) {
   frame.first = members_.size();
   lua_pushnil(L_);
@@ -182,6 +184,7 @@ Status LuaJsonWriter::collect_members(Frame& frame) {
     }
     if (!charge(name->size())) return fail(too_large(limits_.max_bytes));
     Member m{std::move(*name)};
+    m.text_key = lua_type(L_, -2) == LUA_TSTRING;
     m.type = lua_type(L_, -1);
     switch (m.type) {
       case LUA_TTABLE:
@@ -206,8 +209,10 @@ Status LuaJsonWriter::collect_members(Frame& frame) {
     members_.push_back(std::move(m));
   }
   auto begin = members_.begin() + static_cast<std::ptrdiff_t>(frame.first);
-  std::stable_sort(begin, members_.end(), [](const Member& a, const Member& b) { return a.name < b.name; });
-  // Of equal names the later in traversal order wins.
+  std::stable_sort(begin, members_.end(), [](const Member& a, const Member& b) {
+    return a.name != b.name ? a.name < b.name : (!a.text_key && b.text_key);
+  });
+  // Of equal names the last one in this order wins.
   auto kept = begin;
   for (auto it = begin; it != members_.end(); ++it) {
     if (std::next(it) != members_.end() && std::next(it)->name == it->name) continue;

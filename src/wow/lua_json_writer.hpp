@@ -46,6 +46,7 @@ class LuaJsonWriter {
   // interpreter's stack (a table) or read already (a scalar).
   struct Member {
     std::string name;
+    bool text_key = false;  // named by a string key, not a number
     int slot = 0;  // stack slot of a table value
     int type = 0;  // the value's interpreter type
     bool integer = false;

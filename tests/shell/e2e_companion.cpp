@@ -629,19 +629,17 @@ TEST_F(CompanionProgram, CloseHidesTheWindowAndTheTrayBringsItBackOrQuits) {
   ASSERT_TRUE(eventually([&] { return app.trace_count("tray host: present") == 1; })) << app.output();
 
   x.request_close(window.id);
+  ASSERT_TRUE(eventually([&] { return app.trace_count("closing: hidden to the tray") == 1; })) << app.output();
   ASSERT_TRUE(eventually([&] { return hidden(app); }));
-  std::this_thread::sleep_for(500ms);
   EXPECT_TRUE(app.running());
-  EXPECT_TRUE(hidden(app));
 
   // "Open Zestwick Companion" shows the same window with the same page: it
-  // was never destroyed nor loaded again.
+  // was never destroyed nor loaded again (checked once the page has had the
+  // next tray action).
   int status_loads = app.trace_count("command get_status ok");
   ASSERT_TRUE(tray.click("Open Zestwick Companion"));
   ASSERT_TRUE(eventually([&] { return shown(app); }));
   EXPECT_EQ(x.main_window(app.pid())->id, window.id);
-  std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(app.trace_count("command get_status ok"), status_loads) << app.output();
 
   // "Check for updates" shows it too and asks the page to check.
   x.request_close(window.id);
@@ -649,6 +647,7 @@ TEST_F(CompanionProgram, CloseHidesTheWindowAndTheTrayBringsItBackOrQuits) {
   ASSERT_TRUE(tray.click("Check for updates"));
   ASSERT_TRUE(eventually([&] { return shown(app); }));
   EXPECT_TRUE(eventually([&] { return app.trace_count("event tray-check-update") == 1; })) << app.output();
+  EXPECT_EQ(app.trace_count("command get_status ok"), status_loads) << app.output();
 
   // "Quit" with the window hidden ends the program with exit code 0.
   x.request_close(window.id);

@@ -60,8 +60,10 @@ TEST(SavedVariablesConversion, LuaValuesBecomeJson) {
       {"ZestwickDB = { [{}] = 1, [true] = 2, [false] = 3, [print] = 4, kept = 5 }", R"({"kept":5})"},
       {"ZestwickDB = { [{}] = 1 }", "{}"},
       {"ZestwickDB = { [true] = 1, [2] = 2 }", R"({"2":2})"},
-      // The later of two equal key texts wins (the array part is traversed first).
+      // Of a number key and a string key with the same text, the string key
+      // wins, wherever each sits in the table.
       {R"(local t = { "int" } t["1"] = "text" ZestwickDB = t)", R"({"1":"text"})"},
+      {R"(ZestwickDB = { ["1"] = "text", [1] = "int", ["2"] = "b", [2] = "B", x = 0 })", R"({"1":"text","2":"b","x":0})"},
       // Functions and other values without a JSON form become null.
       {"ZestwickDB = { f = function() end, p = print, n = 1 }", R"({"f":null,"n":1,"p":null})"},
       {"ZestwickDB = { function() end }", "[null]"},

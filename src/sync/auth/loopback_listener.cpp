@@ -1,19 +1,10 @@
 #include "sync/auth/loopback_listener.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include "common/paths.hpp"
 #include "common/percent_encoding.hpp"
 #include "common/text.hpp"
 
@@ -34,37 +25,19 @@ std::string success_answer() {
          std::to_string(kSuccessPage.size()) + "\r\nConnection: close\r\n\r\n" + std::string(kSuccessPage);
 }
 
-// Errors of accept() that concern only the one connection being accepted.
-bool is_connection_error(int err) {
-  switch (err) {
-    case EINTR:
-    case ECONNABORTED:
-    case EPROTO:
-    case ENETDOWN:
-    case ENOPROTOOPT:
-    case EHOSTDOWN:
-    case ENONET:
-    case EHOSTUNREACH:
-    case EOPNOTSUPP:
-    case ENETUNREACH:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // One connection to the listener, closed when destroyed: what it has sent so
 // far and when its time to send a request line runs out.
 class Connection {
  public:
-  Connection(int fd, std::chrono::steady_clock::time_point deadline) : fd_(fd), deadline_(deadline) {}
-  ~Connection() {
-    if (fd_ >= 0) ::close(fd_);
-  }
+  Connection(loopback_socket::Socket socket, std::chrono::steady_clock::time_point deadline)
+      : socket_(socket), deadline_(deadline) {}
+  ~Connection() { loopback_socket::close(socket_); }
   Connection(Connection&& other) noexcept
-      : fd_(std::exchange(other.fd_, -1)), deadline_(other.deadline_), bytes_(std::move(other.bytes_)) {}
+      : socket_(std::exchange(other.socket_, loopback_socket::kNone)),
+        deadline_(other.deadline_),
+        bytes_(std::move(other.bytes_)) {}
   Connection& operator=(Connection&& other) noexcept {
-    std::swap(fd_, other.fd_);
+    std::swap(socket_, other.socket_);
     deadline_ = other.deadline_;
     bytes_ = std::move(other.bytes_);
     return *this;
@@ -72,7 +45,7 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  int fd() const { return fd_; }
+  loopback_socket::Socket socket() const { return socket_; }
   std::chrono::steady_clock::time_point deadline() const { return deadline_; }
 
   // Takes what can be read without waiting; true once the request can be
@@ -81,10 +54,10 @@ class Connection {
   bool read_available() {
     char buffer[kMaxRequestBytes];
     std::size_t room = kMaxRequestBytes - bytes_.size();
-    ssize_t n = ::recv(fd_, buffer, room, MSG_DONTWAIT);
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return false;
-    if (n <= 0) return true;
-    bytes_.append(buffer, static_cast<std::size_t>(n));
+    std::optional<std::size_t> n = loopback_socket::read_available(socket_, buffer, room);
+    if (!n) return false;
+    if (*n == 0) return true;
+    bytes_.append(buffer, *n);
     return bytes_.size() >= kMaxRequestBytes || bytes_.find('\n') != std::string::npos;
   }
 
@@ -94,15 +67,14 @@ class Connection {
   // is no concern of the wait (the answers fit a fresh socket's buffer).
   void write_all(std::string_view bytes) {
     while (!bytes.empty()) {
-      ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return;
-      bytes.remove_prefix(static_cast<std::size_t>(n));
+      std::size_t n = loopback_socket::send_available(socket_, bytes.data(), bytes.size());
+      if (n == 0) return;
+      bytes.remove_prefix(n);
     }
   }
 
  private:
-  int fd_;
+  loopback_socket::Socket socket_;
   std::chrono::steady_clock::time_point deadline_;
   std::string bytes_;
 };
@@ -114,39 +86,26 @@ std::string_view request_line(std::string_view request_text) {
 }  // namespace
 
 Result<LoopbackListener> LoopbackListener::open() {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return fail("bind failed: " + errno_text(errno));
-  LoopbackListener listener(fd);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = 0;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, kBacklog) != 0) {
-    return fail("bind failed: " + errno_text(errno));
-  }
-  return listener;
+  auto socket = loopback_socket::listen_on_loopback(kBacklog);
+  if (!socket) return fail("bind failed: " + socket.error());
+  return LoopbackListener(*socket);
 }
 
 LoopbackListener& LoopbackListener::operator=(LoopbackListener&& other) noexcept {
   if (this != &other) {
     close();
-    fd_ = std::exchange(other.fd_, -1);
+    socket_ = std::exchange(other.socket_, loopback_socket::kNone);
   }
   return *this;
 }
 
 Result<std::uint16_t> LoopbackListener::port() const {
-  sockaddr_in address{};
-  socklen_t length = sizeof address;
-  if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    return fail("address failed: " + errno_text(errno));
-  }
-  return ntohs(address.sin_port);
+  auto port = loopback_socket::local_port(socket_);
+  if (!port) return fail("address failed: " + port.error());
+  return *port;
 }
 
-void LoopbackListener::close() {
-  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-}
+void LoopbackListener::close() { loopback_socket::close(std::exchange(socket_, loopback_socket::kNone)); }
 
 std::map<std::string, std::string> request_query(std::string_view request_text) {
   std::map<std::string, std::string> query;
@@ -208,14 +167,10 @@ int poll_wait_ms(std::chrono::steady_clock::time_point now, std::chrono::steady_
 Result<std::string> wait_for_callback(LoopbackListener listener, std::string_view expected_state,
                                       std::chrono::milliseconds wait,
                                       std::chrono::milliseconds read_wait) {
-  const int fd = listener.fd();
-  int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
-    return fail("listener setup failed: " + errno_text(errno));
-  }
+  const loopback_socket::Socket listening = listener.socket();
   const auto deadline = std::chrono::steady_clock::now() + wait;
   std::vector<Connection> connections;
-  std::vector<pollfd> polled;
+  std::vector<loopback_socket::Socket> polled;
   while (true) {
     auto now = std::chrono::steady_clock::now();
     if (now >= deadline) return fail("timed out waiting for the browser login");
@@ -229,19 +184,17 @@ Result<std::string> wait_for_callback(LoopbackListener listener, std::string_vie
       }
     }
     auto wake = deadline;
-    polled.assign(1, pollfd{fd, POLLIN, 0});
+    polled.assign(1, listening);
     for (const Connection& c : connections) {
-      polled.push_back(pollfd{c.fd(), POLLIN, 0});
+      polled.push_back(c.socket());
       wake = std::min(wake, c.deadline());
     }
-    int ready = ::poll(polled.data(), polled.size(), poll_wait_ms(now, wake));
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      return fail("listener failed: " + errno_text(errno));
-    }
+    auto waited = loopback_socket::wait_readable(polled, poll_wait_ms(now, wake));
+    if (!waited) return fail("listener failed: " + waited.error());
+    const std::vector<bool>& ready = *waited;
     // Requests first, in the order their connections came.
     for (std::size_t i = 0, slot = 1; i < connections.size(); ++slot) {
-      if (polled[slot].revents == 0 || !connections[i].read_available()) {
+      if (!ready[slot] || !connections[i].read_available()) {
         ++i;
         continue;
       }
@@ -252,16 +205,14 @@ Result<std::string> wait_for_callback(LoopbackListener listener, std::string_vie
         return std::move(*answered.code);
       }
     }
-    if (polled[0].revents == 0) continue;
+    if (!ready[0]) continue;
     // Every connection waiting now, each with its own time to send a request.
     while (true) {
-      int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client < 0) {
-        int err = errno;
-        if (err == EAGAIN || err == EWOULDBLOCK) break;
-        if (is_connection_error(err)) continue;
-        return fail("listener failed: " + errno_text(err));
-      }
+      auto accepted = loopback_socket::accept_connection(listening);
+      if (std::holds_alternative<loopback_socket::NoneWaiting>(accepted)) break;
+      if (std::holds_alternative<loopback_socket::ConnectionLost>(accepted)) continue;
+      if (auto* error = std::get_if<std::string>(&accepted)) return fail("listener failed: " + *error);
+      const loopback_socket::Socket client = std::get<loopback_socket::Socket>(accepted);
       // The oldest connection makes room when too many are open at once.
       if (connections.size() >= kMaxConnections) {
         connections.front().write_all(kNotFound);

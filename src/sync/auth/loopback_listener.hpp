@@ -9,17 +9,19 @@
 #include <utility>
 
 #include "common/result.hpp"
+#include "sync/auth/loopback_socket.hpp"
 
 namespace zw {
 
-// A TCP socket listening on 127.0.0.1 at a port the system chose. Closed when
-// destroyed.
+// A non-blocking TCP socket listening on 127.0.0.1 at a port the system
+// chose. Closed when destroyed.
 class LoopbackListener {
  public:
   // Fails with "bind failed: " + the system's description.
   static Result<LoopbackListener> open();
 
-  LoopbackListener(LoopbackListener&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  LoopbackListener(LoopbackListener&& other) noexcept
+      : socket_(std::exchange(other.socket_, loopback_socket::kNone)) {}
   LoopbackListener& operator=(LoopbackListener&& other) noexcept;
   LoopbackListener(const LoopbackListener&) = delete;
   LoopbackListener& operator=(const LoopbackListener&) = delete;
@@ -27,12 +29,12 @@ class LoopbackListener {
 
   // Fails with "address failed: " + the system's description.
   Result<std::uint16_t> port() const;
-  int fd() const { return fd_; }
+  loopback_socket::Socket socket() const { return socket_; }
   void close();
 
  private:
-  explicit LoopbackListener(int fd) : fd_(fd) {}
-  int fd_ = -1;
+  explicit LoopbackListener(loopback_socket::Socket socket) : socket_(socket) {}
+  loopback_socket::Socket socket_ = loopback_socket::kNone;
 };
 
 inline constexpr std::chrono::seconds kBrowserLoginWait{180};

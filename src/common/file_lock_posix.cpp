@@ -24,7 +24,7 @@ Result<FileLock> FileLock::acquire(const std::filesystem::path& path, Mode mode)
 }
 
 FileLock::~FileLock() {
-  if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the lock
+  if (handle_ != kNoHandle) ::close(static_cast<int>(handle_));  // closing the last descriptor releases the lock
 }
 
 }  // namespace zw

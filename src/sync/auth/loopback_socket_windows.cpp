@@ -1,0 +1,114 @@
+#include "sync/auth/loopback_socket.hpp"
+
+#include <mutex>
+#include <vector>
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include "common/windows_error.hpp"
+
+namespace zw::loopback_socket {
+namespace {
+
+SOCKET handle_of(Socket socket) { return static_cast<SOCKET>(socket); }
+
+std::string last_error() { return windows_error_text(static_cast<unsigned long>(::WSAGetLastError())); }
+
+// Winsock is started once per process and left running until it ends.
+Status start_winsock() {
+  static std::once_flag once;
+  static int started = -1;
+  std::call_once(once, [] {
+    WSADATA data{};
+    started = ::WSAStartup(MAKEWORD(2, 2), &data);
+  });
+  if (started != 0) return fail(windows_error_text(static_cast<unsigned long>(started)));
+  return {};
+}
+
+bool set_non_blocking(SOCKET s) {
+  u_long on = 1;
+  return ::ioctlsocket(s, FIONBIO, &on) == 0;
+}
+
+}  // namespace
+
+Result<Socket> listen_on_loopback(int backlog) {
+  if (auto started = start_winsock(); !started) return fail(started.error());
+  SOCKET s = ::WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
+  if (s == INVALID_SOCKET) return fail(last_error());
+  // No other program may bind the same port while this one listens.
+  BOOL exclusive = TRUE;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = 0;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::setsockopt(s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive),
+                   sizeof exclusive) != 0 ||
+      ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(s, backlog) != 0 ||
+      !set_non_blocking(s)) {
+    std::string error = last_error();
+    ::closesocket(s);
+    return fail(error);
+  }
+  return static_cast<Socket>(s);
+}
+
+Result<std::uint16_t> local_port(Socket listener) {
+  sockaddr_in address{};
+  int length = sizeof address;
+  if (::getsockname(handle_of(listener), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    return fail(last_error());
+  }
+  return ntohs(address.sin_port);
+}
+
+void close(Socket socket) {
+  if (socket != kNone) ::closesocket(handle_of(socket));
+}
+
+Result<std::vector<bool>> wait_readable(std::span<const Socket> sockets, int timeout_ms) {
+  std::vector<WSAPOLLFD> polled;
+  polled.reserve(sockets.size());
+  for (Socket s : sockets) polled.push_back(WSAPOLLFD{handle_of(s), POLLRDNORM, 0});
+  int ready = ::WSAPoll(polled.data(), static_cast<ULONG>(polled.size()), timeout_ms);
+  if (ready == SOCKET_ERROR) return fail(last_error());
+  std::vector<bool> readable(sockets.size());
+  for (std::size_t i = 0; i < sockets.size(); ++i) readable[i] = ready > 0 && polled[i].revents != 0;
+  return readable;
+}
+
+std::variant<Socket, NoneWaiting, ConnectionLost, std::string> accept_connection(Socket listener) {
+  SOCKET client = ::accept(handle_of(listener), nullptr, nullptr);
+  if (client != INVALID_SOCKET) {
+    // An accepted socket inherits the listener's non-blocking mode; the
+    // handle is kept from child processes like every socket of the program.
+    ::SetHandleInformation(reinterpret_cast<HANDLE>(client), HANDLE_FLAG_INHERIT, 0);
+    return static_cast<Socket>(client);
+  }
+  int err = ::WSAGetLastError();
+  if (err == WSAEWOULDBLOCK) return NoneWaiting{};
+  if (err == WSAECONNRESET || err == WSAECONNABORTED || err == WSAEINTR || err == WSAENETDOWN ||
+      err == WSAEHOSTUNREACH || err == WSAENETUNREACH) {
+    return ConnectionLost{};
+  }
+  return windows_error_text(static_cast<unsigned long>(err));
+}
+
+std::optional<std::size_t> read_available(Socket socket, char* buffer, std::size_t size) {
+  int n = ::recv(handle_of(socket), buffer, static_cast<int>(size), 0);
+  if (n == SOCKET_ERROR) {
+    int err = ::WSAGetLastError();
+    if (err == WSAEWOULDBLOCK || err == WSAEINTR) return std::nullopt;
+    return 0;
+  }
+  return static_cast<std::size_t>(n);
+}
+
+std::size_t send_available(Socket socket, const char* data, std::size_t size) {
+  int n = ::send(handle_of(socket), data, static_cast<int>(size), 0);
+  return n <= 0 ? 0 : static_cast<std::size_t>(n);
+}
+
+}  // namespace zw::loopback_socket
