@@ -4,7 +4,7 @@ set(ZESTWICK_WINDOWS_DEPS "${PROJECT_BINARY_DIR}/deps" CACHE PATH
     "Libraries cross-built by scripts/windows-deps")
 set(deps "${ZESTWICK_WINDOWS_DEPS}")
 foreach(needed include/nlohmann/json.hpp include/tl/expected.hpp lib/liblua5.4.a lib/libsodium.a
-               lib/libcurl.a lib/libgtest.a)
+               lib/libgtest.a)
   if(NOT EXISTS "${deps}/${needed}")
     message(FATAL_ERROR "${deps}/${needed} is missing: run scripts/windows-deps ${PROJECT_BINARY_DIR}")
   endif()
@@ -24,9 +24,6 @@ add_library(tl::expected ALIAS zestwick_windows_headers)
 zestwick_imported_static(zestwick_lua liblua5.4.a)
 zestwick_imported_static(zestwick_sodium libsodium.a)
 set_target_properties(zestwick_sodium PROPERTIES INTERFACE_COMPILE_DEFINITIONS SODIUM_STATIC)
-zestwick_imported_static(zestwick_curl libcurl.a)
-set_target_properties(zestwick_curl PROPERTIES INTERFACE_COMPILE_DEFINITIONS CURL_STATICLIB
-                      INTERFACE_LINK_LIBRARIES "ws2_32;crypt32;bcrypt;secur32;iphlpapi;advapi32")
 
 zestwick_imported_static(GTest::gtest libgtest.a)
 zestwick_imported_static(GTest::gtest_main libgtest_main.a)
