@@ -23,6 +23,7 @@ TEST(WriteNewFile, WritesOnlyWhereNothingOfThatNameExists) {
 
   std::error_code ec;
   fs::create_symlink(dir / "missing-target", dir / "dangling", ec);
+  if (ec == std::errc::function_not_supported) GTEST_SKIP() << "links cannot be made here: " << ec.message();
   ASSERT_FALSE(ec) << ec.message();
   EXPECT_EQ(zw::write_new_file(dir / "dangling", "four"), false);
   EXPECT_FALSE(fs::exists(dir / "missing-target"));
@@ -47,6 +48,7 @@ TEST(IdentityOf, NamesTheFileNotThePath) {
   fs::create_directory(dir / "folder");
   std::error_code ec;
   fs::create_directory_symlink(dir / "folder", dir / "folder-link", ec);
+  if (ec == std::errc::function_not_supported) GTEST_SKIP() << "links cannot be made here: " << ec.message();
   ASSERT_FALSE(ec) << ec.message();
 
   auto a = zw::identity_of(dir / "a.txt");
