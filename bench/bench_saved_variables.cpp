@@ -33,6 +33,7 @@
 #include <lua5.4/lua.h>
 
 #include "common/json.hpp"
+#include "support/figures.hpp"
 #include "support/guild_saved_variables.hpp"
 #include "wow/saved_variables.hpp"
 
@@ -96,18 +97,8 @@ Child run(const std::vector<std::string>& command) {
   return child;
 }
 
-double median(std::vector<double> v) {
-  if (v.empty()) return -1;
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-std::string load_average() {
-  std::ifstream in("/proc/loadavg");
-  std::string a, b, c;
-  in >> a >> b >> c;
-  return a + " " + b + " " + c;
-}
+using zwbench::load_average;
+using zwbench::median;
 
 // A machine of its own: a Wine prefix with one client whose one account has
 // the file, so the command line's detection finds it as a player's would.

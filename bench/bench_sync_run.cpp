@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "common/json.hpp"
+#include "support/figures.hpp"
 #include "support/guild_saved_variables.hpp"
 #include "sync/api_client.hpp"
 #include "sync/capture_reader.hpp"
@@ -57,17 +58,8 @@ double cpu_ms() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-std::string load_average() {
-  std::ifstream in("/proc/loadavg");
-  std::string a, b, c;
-  in >> a >> b >> c;
-  return a + " " + b + " " + c;
-}
+using zwbench::load_average;
+using zwbench::median;
 
 // A machine of its own: a Wine prefix with one client and four accounts, a
 // home, a preferences folder, the stand-in, and a signed-in member.
