@@ -58,8 +58,8 @@ LoopbackHttpServer::LoopbackHttpServer(Handler handler) : handler_(std::move(han
 
 LoopbackHttpServer::~LoopbackHttpServer() {
   stopping_ = true;
-  closesocket(listener_);
   acceptor_.join();
+  closesocket(listener_);
   std::vector<std::thread> threads;
   {
     std::lock_guard lock(mutex_);
@@ -85,10 +85,22 @@ void LoopbackHttpServer::send_all(SOCKET client, const std::string& bytes) {
   }
 }
 
+// Winsock under Wine does not always wake a blocked accept when another
+// thread closes the listening socket, so accepting waits in short slices too.
 void LoopbackHttpServer::accept_loop() {
-  for (;;) {
+  while (!stopping_) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(listener_, &readable);
+    timeval slice{0, 50'000};
+    int ready = select(0, &readable, nullptr, nullptr, &slice);
+    if (ready < 0) return;
+    if (ready == 0) continue;
     SOCKET client = accept(listener_, nullptr, nullptr);
     if (client == INVALID_SOCKET) return;
+    // A client that stops reading must not hold an answer's send forever.
+    DWORD send_limit_ms = 5000;
+    setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&send_limit_ms), sizeof send_limit_ms);
     ++connections_;
     std::lock_guard lock(mutex_);
     threads_.emplace_back([this, client] { serve(client); });
