@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <chrono>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <random>
 #include <thread>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "app/prefs.hpp"
 #include "common/json.hpp"
@@ -184,6 +182,7 @@ TEST_F(PrefsTest, FolderThatCannotBeCreated) {
   EXPECT_EQ(zw::prefs_snapshot(), Json::object());
 }
 
+#ifndef _WIN32  // Windows has %APPDATA% or the user's roaming folder
 TEST(PrefsFolder, FallsBackToXdgConfigHomeThenHome) {
   zwtest::TempDir dir;
   {
@@ -208,6 +207,7 @@ TEST(PrefsFolder, FallsBackToXdgConfigHomeThenHome) {
   }
   zw::prefs_reset_for_tests();
 }
+#endif
 
 TEST_F(PrefsTest, ConcurrentWritersNeverLoseAKey) {
   constexpr int kThreads = 8, kKeysEach = 40;
@@ -227,21 +227,39 @@ TEST_F(PrefsTest, ConcurrentWritersNeverLoseAKey) {
   EXPECT_EQ(on_disk, zw::prefs_snapshot());
 }
 
+// The writer of the next test, run as a process of its own: stores
+// preferences over and over until it is ended.
+TEST(PrefsWriter, DISABLED_WritesUntilEnded) {
+  const int round = std::atoi(std::getenv("ZWTEST_ROUND"));
+  zw::prefs_reset_for_tests();
+  const std::string big(2000 + round * 100, 'x');
+  for (int i = 0;; ++i) (void)zw::set_prefs(Json{{"n", i}, {"pad", big}, {"round", round}});
+}
+
 // A writer process killed at random moments never leaves a torn config.json.
 TEST_F(PrefsTest, KilledWriterLeavesACompleteFile) {
+#ifdef _WIN32
+  constexpr int kRounds = 12;  // each start of a process under Wine takes most of a second
+#else
+  constexpr int kRounds = 40;
+#endif
   std::mt19937 rng(12345);
-  for (int round = 0; round < 40; ++round) {
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      zw::prefs_reset_for_tests();
-      std::string big(2000 + round * 100, 'x');
-      for (int i = 0;; ++i) (void)zw::set_prefs(Json{{"n", i}, {"pad", big}, {"round", round}});
-    }
-    ::usleep(std::uniform_int_distribution<int>(500, 20000)(rng));
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    if (!zwtest::fs::exists(config())) continue;  // killed before the first rename
+  for (int round = 0; round < kRounds; ++round) {
+    {
+      zwtest::RunningProcess writer({zwtest::own_program().string(), "--gtest_also_run_disabled_tests",
+                                     "--gtest_filter=PrefsWriter.DISABLED_WritesUntilEnded"},
+                                    {{"ZWTEST_ROUND", std::to_string(round)}});
+      // Killed once it writes, at a random moment of its writing.
+      const std::string mark = "\"round\":" + std::to_string(round) + "}";
+      // (Read without the preferences' lock: a read that meets a replace may find nothing.)
+      bool written = false;
+      for (int wait = 0; wait < 3000 && !written; ++wait) {
+        written = read_file(config()).ends_with(mark);
+        if (!written) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      ASSERT_TRUE(written) << "the writer of round " << round << " wrote nothing";
+      std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(rng)));
+    }  // killed here
     auto parsed = zw::parse_json(read_file(config()));
     ASSERT_TRUE(parsed) << "round " << round;
     EXPECT_TRUE(parsed->is_object());

@@ -85,13 +85,22 @@ class RunningProcess {
   ProcessResult wait();
 
  private:
+#ifdef _WIN32
+  void* process_ = nullptr;
+  void* out_ = nullptr;
+  void* err_ = nullptr;
+#else
   int pid_ = -1;
   int out_ = -1;
   int err_ = -1;
+#endif
   std::string err_buffer_;
 };
 
 // The zestwick-cli program of this build.
 std::string cli_path();
+
+// The test program that is running.
+fs::path own_program();
 
 }  // namespace zwtest

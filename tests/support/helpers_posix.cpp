@@ -195,6 +195,8 @@ ProcessResult RunningProcess::wait() {
   return result;
 }
 
+fs::path own_program() { return fs::read_symlink("/proc/self/exe"); }
+
 std::string as_unprivileged_user(const std::function<std::string()>& check) {
   int fds[2];
   if (::pipe(fds) != 0) return "pipe failed";

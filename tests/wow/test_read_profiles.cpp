@@ -44,7 +44,10 @@ class ReadProfiles : public ::testing::Test {
   }
   void TearDown() override { zw::prefs_reset_for_tests(); }
 
-  fs::path sv(const std::string& account) const { return client / "WTF/Account" / account / "SavedVariables/Zestwick.lua"; }
+  // Spelled with the system's own separators, as detection spells it.
+  fs::path sv(const std::string& account, const char* file = "Zestwick.lua") const {
+    return client / "WTF" / "Account" / account / "SavedVariables" / file;
+  }
 };
 
 std::string json_or_error(const zw::Result<Json>& r) { return r ? zw::to_json_text(*r) : "error: " + r.error(); }
@@ -68,10 +71,11 @@ TEST_F(ReadProfiles, RefusesPathsDetectionDidNotList) {
   zwtest::write_file(dir / "elsewhere/Zestwick.lua", "ZestwickDB = { secret = 1 }\n");
   std::string main = sv("Main").string();
   // Spellings that differ only in letter case, and spellings of the same file.
-  std::string upper = (client / "WTF/Account/MAIN/SavedVariables/Zestwick.lua").string();
-  std::string lower_name = (client / "WTF/Account/Main/SavedVariables/zestwick.lua").string();
+  std::string upper = sv("MAIN").string();
+  std::string lower_name = sv("Main", "zestwick.lua").string();
+  const std::string separator(1, static_cast<char>(fs::path::preferred_separator));
   std::string dotted = main;
-  dotted.replace(dotted.find("/WTF"), 4, "/./WTF");
+  dotted.replace(dotted.find(separator + "WTF"), 4, separator + "." + separator + "WTF");
   for (const std::string& path : {(dir / "elsewhere/Zestwick.lua").string(), upper, lower_name, dotted, "/" + main,
                                   std::string(), std::string("Zestwick.lua")}) {
     auto r = zw::read_profiles(path);
@@ -99,7 +103,12 @@ TEST_F(ReadProfiles, CliPrintsOnlyTheJson) {
       {zwtest::cli_path(), "read_profiles", zw::to_json_text(Json{{"svPath", sv("Main").string()}})},
       {{"HOME", (dir / "home").string()}, {"APPDATA", (dir / "appdata").string()}, {"WINEPREFIX", std::nullopt}});
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.out, "{\"characters\":{\"Ann-Firemaw\":{\"level\":60,\"name\":\"Ann\"}}}\n");
+#ifdef _WIN32
+  const char* line_end = "\r\n";  // standard output is text, as Windows programs write it
+#else
+  const char* line_end = "\n";
+#endif
+  EXPECT_EQ(r.out, std::string("{\"characters\":{\"Ann-Firemaw\":{\"level\":60,\"name\":\"Ann\"}}}") + line_end);
 }
 
 TEST_F(ReadProfiles, ConcurrentCallsAgree) {

@@ -7,8 +7,14 @@
 
 #include <lua5.4/lauxlib.h>
 #include <lua5.4/lua.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <windows.h>
+
+#include "common/windows_error.hpp"
+#endif
 
 #include "common/json.hpp"
 #include "common/text.hpp"
@@ -338,8 +344,12 @@ TEST(SavedVariablesSandbox, PrintWritesNothing) {
 TEST(SavedVariablesFile, WhatIsNotARegularFileReadsAsEmpty) {
   zwtest::TempDir dir;
   fs::create_directories(dir / "folder");
+  std::vector<std::string> names = {"missing.lua", "folder", "missing/below.lua"};
+#ifndef _WIN32
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
-  for (const char* name : {"missing.lua", "folder", "fifo", "missing/below.lua"}) {
+  names.push_back("fifo");
+#endif
+  for (const std::string& name : names) {
     auto r = zw::read_saved_variables(dir / name);
     ASSERT_TRUE(r) << name << ": " << r.error();
     EXPECT_EQ(*r, Json::object()) << name;
@@ -403,6 +413,7 @@ TEST(SavedVariablesFile, Utf8IsCheckedAcrossPieces) {
   }
 }
 
+#ifndef _WIN32
 TEST(SavedVariablesFile, ReadErrorsCarryTheSystemText) {
   zwtest::TempDir dir;
   fs::create_symlink(dir / "b.lua", dir / "a.lua");
@@ -425,6 +436,22 @@ TEST(SavedVariablesFile, ReadErrorsCarryTheSystemText) {
             }),
             "read failed: Permission denied");
 }
+#else
+// A file another program holds open without sharing (the game while it
+// writes) fails with the system's own text for that, and reads once it is let go.
+TEST(SavedVariablesFile, ReadErrorsCarryTheSystemText) {
+  zwtest::TempDir dir;
+  zwtest::write_file(dir / "Zestwick.lua", "ZestwickDB = {}\n");
+  HANDLE held = CreateFileW((dir / "Zestwick.lua").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  auto r = zw::read_saved_variables(dir / "Zestwick.lua");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "read failed: " + zw::windows_error_text(ERROR_SHARING_VIOLATION));
+  CloseHandle(held);
+  EXPECT_TRUE(zw::read_saved_variables(dir / "Zestwick.lua"));
+}
+#endif
 
 TEST(SavedVariablesFile, ConcurrentReadsAreIndependent) {
   zwtest::TempDir dir;
