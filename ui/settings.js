@@ -2,11 +2,15 @@
 import { logActivity } from "./activity.js";
 import { invoke } from "./channel.js";
 import { drawClients } from "./clients.js";
+import { autostartName } from "./site.js";
 import { page, updateSyncView } from "./state.js";
 import { shorten } from "./text.js";
 import { showToast } from "./toasts.js";
 
 const $ = (id) => document.getElementById(id);
+
+// The switch's name inside a sentence: "start with Windows", "start at login".
+const autostartInText = autostartName.charAt(0).toLowerCase() + autostartName.slice(1);
 
 export async function loadStatus() {
   const status = await invoke("get_status");
@@ -43,17 +47,18 @@ async function changeAutostart() {
   try {
     const enabled = await invoke("set_autostart", { enabled: input.checked });
     input.checked = enabled === true;
-    logActivity("start at login " + (enabled === true ? "enabled" : "disabled"));
+    logActivity(autostartInText + " " + (enabled === true ? "enabled" : "disabled"));
   } catch (error) {
     input.checked = false;
     logActivity("autostart failed: " + error, "error");
-    showToast("Could not change start at login: " + shorten(error), "error");
+    showToast("Could not change " + autostartInText + ": " + shorten(error), "error");
   } finally {
     input.disabled = false;
   }
 }
 
 export function setUpSettings() {
+  $("pref-autostart-name").textContent = autostartName;
   const autoSync = $("pref-autosync");
   autoSync.addEventListener("change", async () => {
     const value = autoSync.checked;

@@ -1,3 +1,5 @@
-// The guild web site's host name, as the page names it in its texts. The
-// program serves this file with its own build's host in place of this default.
+// What the page's texts name after the build: the guild web site's host and
+// the system's switch for starting with the user's session. The program
+// serves this file with its own build's values in place of these defaults.
 export const siteHost = "guild.zestwick.app";
+export const autostartName = "Start at login";

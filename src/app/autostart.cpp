@@ -1,5 +1,6 @@
 #include "app/autostart.hpp"
 
+#include "common/text.hpp"
 #include "platform/autostart.hpp"
 #include "platform/executable.hpp"
 
@@ -15,7 +16,10 @@ Result<bool> set_autostart(bool enabled) {
   // Always the desktop program, also when the command-line program asks.
   const auto desktop = exe->parent_path() / platform::desktop_program_name();
   if (auto written = platform::write_autostart_entry(desktop); !written) {
-    return fail("could not enable start at login: " + written.error());
+    // Inside a sentence: "start with Windows", "start at login".
+    const std::string_view name = platform::autostart_name();
+    return fail("could not enable " + ascii_lower(name.substr(0, 1)) + std::string(name.substr(1)) + ": " +
+                written.error());
   }
   return true;
 }

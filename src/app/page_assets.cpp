@@ -7,6 +7,7 @@
 #include "common/build_config.hpp"
 #include "common/percent_encoding.hpp"
 #include "common/text.hpp"
+#include "platform/autostart.hpp"
 
 namespace zw {
 
@@ -28,10 +29,12 @@ std::string_view page_content_type(std::string_view file_name) {
 namespace {
 
 // site.js as the program serves it: the site host of this build, so the
-// page's texts name the site the program talks to.
+// page's texts name the site the program talks to, and the system's name for
+// starting with the session ("Start with Windows" on Windows).
 std::string_view site_module() {
   static const std::string text =
-      "export const siteHost = " + nlohmann::json(build::kSiteHost).dump() + ";\n";
+      "export const siteHost = " + nlohmann::json(build::kSiteHost).dump() + ";\n" +
+      "export const autostartName = " + nlohmann::json(platform::autostart_name()).dump() + ";\n";
   return text;
 }
 

@@ -2,6 +2,7 @@
 // Start at login: the desktop's per-user entry that starts a program when the
 // user signs in. The truth is the entry itself; the program keeps no copy.
 #include <filesystem>
+#include <string_view>
 
 #include "common/result.hpp"
 
@@ -16,5 +17,8 @@ void remove_autostart_entry();
 
 // True when the entry exists; what it starts is not compared.
 bool autostart_entry_exists();
+
+// What the system's users call this switch: "Start with Windows" on Windows.
+std::string_view autostart_name();
 
 }  // namespace zw::platform

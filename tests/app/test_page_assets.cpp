@@ -55,10 +55,17 @@ TEST(PageAssets, ContentTypesByExtension) {
   EXPECT_EQ(zw::page_content_type("archive.js.map"), "application/octet-stream");
 }
 
-// The page names the site of the build, whatever host the folder's file holds.
-TEST(PageAssets, SiteModuleNamesTheBuildsSiteHost) {
+// The page names the site of the build, whatever host the folder's file
+// holds, and the start-up switch as the system's users know it.
+TEST(PageAssets, SiteModuleNamesTheBuildsSiteHostAndStartUpSwitch) {
+#ifdef _WIN32
+  const std::string autostart = "Start with Windows";
+#else
+  const std::string autostart = "Start at login";
+#endif
   auto asset = zw::find_page_asset(kFiles, "/site.js");
   ASSERT_TRUE(asset);
-  EXPECT_EQ(asset->bytes, std::string("export const siteHost = \"") + zw::build::kSiteHost + "\";\n");
+  EXPECT_EQ(asset->bytes, std::string("export const siteHost = \"") + zw::build::kSiteHost + "\";\n" +
+                              "export const autostartName = \"" + autostart + "\";\n");
   EXPECT_EQ(asset->content_type, "text/javascript");
 }

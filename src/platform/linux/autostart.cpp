@@ -78,6 +78,8 @@ Status write_autostart_entry(const fs::path& executable) {
   return write_file_atomically(*target, entry, temp);
 }
 
+std::string_view autostart_name() { return "Start at login"; }
+
 void remove_autostart_entry() {
   auto target = entry_path();
   if (!target) return;

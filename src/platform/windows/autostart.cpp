@@ -24,6 +24,8 @@ Status write_autostart_entry(const std::filesystem::path& executable) {
   return {};
 }
 
+std::string_view autostart_name() { return "Start with Windows"; }
+
 void remove_autostart_entry() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, kValueName); }
 
 bool autostart_entry_exists() {

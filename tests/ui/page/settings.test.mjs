@@ -118,6 +118,16 @@ describe("switches", () => {
     assert.equal(await page.page.isDisabled("#pref-autostart"), false);
   });
 
+  it("a build for Windows names the switch as Windows does", async () => {
+    const site = { siteHost: "guild.zestwick.app", autostartName: "Start with Windows" };
+    const page = await start({ site, answers: { set_autostart: { error: "Access is denied" } } });
+    await page.ready();
+    assert.equal(await page.text("#pref-autostart-name"), "Start with Windows");
+    await page.click("#pref-autostart");
+    await page.settled();
+    assert.deepEqual(await page.toasts(), ["Could not change start with Windows: Access is denied"]);
+  });
+
   it("start at login stays disabled while the call runs", async () => {
     const page = await start({ answers: { set_autostart: { hold: true } } });
     await page.ready();

@@ -89,7 +89,8 @@ export const startTime = new Date("2026-12-14T12:00:00Z");
 
 // `clipboard`: "granted" lets the page write and read the clipboard itself;
 // "refused" makes writes fail as a web view that forbids them does.
-export async function openPage(browser, { answers = {}, viewport = { width: 760, height: 800 }, reducedMotion, clipboard } = {}) {
+// `site`: the values the program serves in site.js instead of the folder's defaults.
+export async function openPage(browser, { answers = {}, viewport = { width: 760, height: 800 }, reducedMotion, clipboard, site } = {}) {
   const context = await browser.newContext({ viewport, reducedMotion: reducedMotion ?? "no-preference" });
   if (clipboard === "granted") await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin });
   const page = await context.newPage();
@@ -108,7 +109,10 @@ export async function openPage(browser, { answers = {}, viewport = { width: 760,
     const name = normalize(path === "/" ? "/index.html" : path).slice(1);
     const file = name === "channel.js" ? join(here, "fake-channel.js") : join(uiDir, name);
     try {
-      const body = await readFile(file);
+      const body =
+        name === "site.js" && site
+          ? Object.entries(site).map(([key, value]) => `export const ${key} = ${JSON.stringify(value)};\n`).join("")
+          : await readFile(file);
       await route.fulfill({
         status: 200,
         body,
