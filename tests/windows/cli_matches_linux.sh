@@ -2,13 +2,14 @@
 # zestwick-cli.exe under Wine answers as the Linux zestwick-cli does on the
 # same folders: set_prefs (a custom root), detect_installs and read_profiles
 # (a detected file, an empty one and one outside every client), each program
-# with a preferences folder of its own. Then each program signs in (pair, with
-# a browser program of its own system that follows the stand-in's redirect to
-# the loopback callback) and syncs (sync_now) the demo client against a fresh
-# guild stand-in of its own, so both meet the same answers; compared are the
-# answers, what the sync wrote into the client (data.lua, the map textures and
-# their index), the preferences the window shows, and what the stand-in
-# received (the upload body and the requests in order).
+# with a preferences folder of its own. Then each program, against a fresh
+# guild stand-in of its own so both meet the same answers, signs in (pair,
+# with a browser program of its own system that follows the stand-in's
+# redirect to the loopback callback), syncs the demo client (sync_now) and
+# signs out (logout); compared are the answers, what the sync wrote into the
+# client (data.lua and the data addon's files), the preferences the window
+# shows, and what the stand-in received (the upload body, the requests in
+# order, the sign-ins left).
 # Run one at a time (the Windows program's preferences and sign-in live in the
 # Wine prefix), inside scripts/session (the Linux program keeps its sign-in in
 # the Secret Service).
@@ -36,6 +37,15 @@ appdata_windows="$("$wine_run" --prefix)/drive_c/users/$(id -un)/AppData/Roaming
 rm -rf "$appdata_windows"
 
 work=$(mktemp -d)
+# Both programs keep their sign-in in the system's store (the Secret Service;
+# the Credential Manager of the Wine prefix), which this test shares with
+# nothing that runs beside it: each program signs out with no service to reach
+# (logout forgets the stored entry whatever the service says) before and after.
+forget_sign_ins() {
+  base_url=$no_service
+  run_linux logout >/dev/null
+  run_windows logout >/dev/null
+}
 standin_pid=""
 cleanup() {
   [ -n "$standin_pid" ] && kill "$standin_pid" 2>/dev/null || true
@@ -109,16 +119,7 @@ for sv in "$client/WTF/Account/Main/SavedVariables/Zestwick.lua" "$client/WTF/Ac
 done
 compare "unknown command" "$(run_linux no_such_command)" "$(run_windows no_such_command)"
 
-# pair and sync_now. Both programs keep their sign-in in the system's store
-# (the Secret Service; the Credential Manager of the Wine prefix), which this
-# test shares with nothing else that runs beside it: each program signs out
-# with no service to reach (logout forgets the stored entry whatever the
-# service says) before and after.
-forget_sign_ins() {
-  base_url=$no_service
-  run_linux logout >/dev/null
-  run_windows logout >/dev/null
-}
+# pair and sync_now: each program's sign-in starts and ends forgotten.
 forget_sign_ins
 
 sync_games="$work/sync-games"
@@ -147,8 +148,8 @@ stop_standin() {
 
 # pair_and_sync SIDE: in the program of SIDE (linux or windows), on a fresh
 # copy of the demo client at the same place for both, against a fresh
-# stand-in: signs in, syncs, and keeps the answers, the written client files,
-# the preferences and what the stand-in received under $work/SIDE.
+# stand-in: signs in, syncs, signs out, and keeps the answers, the written
+# client files, the preferences and what the stand-in received under $work/SIDE.
 pair_and_sync() {
   local side="$1" run="run_$1" out="$work/$1" roots
   mkdir -p "$out"
@@ -162,10 +163,13 @@ pair_and_sync() {
   "$run" pair >"$out/pair"
   "$run" pair_status >"$out/pair_status"
   "$run" sync_now >"$out/sync_now"
+  cp -R "$demo/Interface/AddOns/ZestwickData" "$out/data" 2>/dev/null || mkdir -p "$out/data"
+  "$run" logout >"$out/logout"
+  "$run" pair_status >"$out/pair_status_after_logout"
   curl -sS --max-time 30 "$base_url/__control/uploads" >"$out/uploads"
   curl -sS --max-time 30 "$base_url/__control/requests" >"$out/requests"
+  curl -sS --max-time 30 "$base_url/__control/state" >"$out/standin_state"
   stop_standin
-  cp -R "$demo/Interface/AddOns/ZestwickData" "$out/data" 2>/dev/null || mkdir -p "$out/data"
   if [ "$side" == windows ]; then
     linux_paths <"$appdata_windows/config.json" >"$out/config.json" 2>/dev/null || true
   else
@@ -196,12 +200,13 @@ normalise() {
          -e 's#("path":"/api/auth/companion/start","status":[0-9]+,"userAgent":)"[^"]*"#\1"BROWSER"#' \
          -e 's/,maps = \{[^{}]*\},receivedAt = TIME\}$/,maps = LEFT-OUT,receivedAt = TIME}/'
 }
-for answer in set_prefs pair pair_status sync_now; do
+for answer in set_prefs pair pair_status sync_now logout pair_status_after_logout; do
   compare "$answer (demo client, own stand-in)" "$(normalise <"$work/linux/$answer")" "$(normalise <"$work/windows/$answer")"
 done
 compare "preferences after sync_now" "$(normalise <"$work/linux/config.json")" "$(normalise <"$work/windows/config.json")"
 compare "upload body the stand-in received" "$(cat "$work/linux/uploads")" "$(cat "$work/windows/uploads")"
 compare "requests the stand-in received" "$(normalise <"$work/linux/requests")" "$(normalise <"$work/windows/requests")"
+compare "the stand-in's sign-ins after logout" "$(cat "$work/linux/standin_state")" "$(cat "$work/windows/standin_state")"
 compare "files of the data addon" "$(cd "$work/linux/data" && find . -type f | sort)" \
   "$(cd "$work/windows/data" && find . -type f | sort)"
 compare "data.lua" "$(normalise <"$work/linux/data/data.lua")" "$(normalise <"$work/windows/data/data.lua")"
