@@ -139,6 +139,15 @@ start_standin() {
   [ -s "$1/port" ] || { echo "the guild stand-in did not start listening" >&2; exit 1; }
   base_url="http://127.0.0.1:$(cat "$1/port")"
 }
+# standin_get PATH: the body of the stand-in's answer to GET PATH (bash's own
+# TCP connection: no HTTP program beyond the ones under test is needed).
+standin_get() {
+  local connection
+  exec {connection}<>"/dev/tcp/127.0.0.1/${base_url##*:}"
+  printf 'GET %s HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n' "$1" >&"$connection"
+  timeout 30 sed '1,/^\r$/d' <&"$connection"
+  exec {connection}<&-
+}
 stop_standin() {
   kill "$standin_pid" 2>/dev/null || true
   wait "$standin_pid" 2>/dev/null || true
@@ -166,9 +175,9 @@ pair_and_sync() {
   cp -R "$demo/Interface/AddOns/ZestwickData" "$out/data" 2>/dev/null || mkdir -p "$out/data"
   "$run" logout >"$out/logout"
   "$run" pair_status >"$out/pair_status_after_logout"
-  curl -sS --max-time 30 "$base_url/__control/uploads" >"$out/uploads"
-  curl -sS --max-time 30 "$base_url/__control/requests" >"$out/requests"
-  curl -sS --max-time 30 "$base_url/__control/state" >"$out/standin_state"
+  standin_get /__control/uploads >"$out/uploads"
+  standin_get /__control/requests >"$out/requests"
+  standin_get /__control/state >"$out/standin_state"
   stop_standin
   if [ "$side" == windows ]; then
     linux_paths <"$appdata_windows/config.json" >"$out/config.json" 2>/dev/null || true
