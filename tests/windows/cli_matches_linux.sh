@@ -86,10 +86,9 @@ run_windows() {
 # Windows paths as JSON writes them (Z:\\tmp\\x) back to the Linux paths they name.
 linux_paths() { sed -e 's#Z:\\\\#/#g' -e 's#\\\\#/#g'; }
 
-# Wine starts its services (services.exe and the rest) with the first program
-# of a server and hands them that program's standard error, which they keep
-# open for the server's life: started inside $(...), they would hold the
-# capture open for ever. Start them here with the outputs let go.
+# Wine's services keep the standard error of the program that started them;
+# started inside $(...) they would hold the capture open for ever. The wine
+# fixture starts them (scripts/wine-run --start); this does it when run alone.
 "$wine_run" "$windows_cli" --help </dev/null >/dev/null 2>&1
 
 failures=0
