@@ -14,12 +14,10 @@
 # Wine prefix), inside scripts/session (the Linux program keeps its sign-in in
 # the Secret Service).
 # Usage: cli_matches_linux.sh WINDOWS_CLI LINUX_CLI WINE_RUN GUILD_DEVSERVER
-#          LINUX_BROWSER WINDOWS_BROWSER DEMO_CLIENT [--without-running]
-# --without-running leaves the clients' "running" out of the comparison (while
-# the Windows build has no process list, every client counts as running there).
+#          LINUX_BROWSER WINDOWS_BROWSER DEMO_CLIENT
 set -euo pipefail
 windows_cli="$1" linux_cli="$2" wine_run="$3" guild_devserver="$4" linux_browser="$5" windows_browser="$6"
-demo_client="$7" without_running="${8:-}"
+demo_client="$7"
 for program in "$linux_cli" "$guild_devserver" "$linux_browser"; do
   if [ ! -x "$program" ]; then
     echo "missing from the Linux build: $program (build the dev preset first)" >&2
@@ -93,9 +91,6 @@ linux_paths() { sed -e 's#Z:\\\\#/#g' -e 's#\\\\#/#g'; }
 
 failures=0
 compare() {  # compare LABEL LINUX-ANSWER WINDOWS-ANSWER
-  if [ "$without_running" == --without-running ]; then
-    set -- "$1" "${2//\"running\":false,/}" "${3//\"running\":true,/}"
-  fi
   if [ "$2" == "$3" ]; then
     echo "same: $1: $2"
   else
