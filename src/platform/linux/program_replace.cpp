@@ -41,6 +41,13 @@ bool package_managed(const std::filesystem::path& executable, const std::filesys
   return listed_by_a_package(executable, package_db);
 }
 
+std::string managed_install_refusal(const std::string& version) {
+  return "this copy of Zestwick Companion is managed by the system's package manager; install " + version +
+         " through it";
+}
+
+std::string_view update_target() { return kUpdateTargetLinux; }
+
 Status replace_executable(const std::filesystem::path& executable, std::string_view bytes) {
   struct stat old_file{};
   if (::stat(executable.c_str(), &old_file) != 0) return fail(executable.string() + ": " + system_error_text(errno));

@@ -62,6 +62,15 @@ bool package_managed(const std::filesystem::path& executable, const std::filesys
   return !folder_writable(executable.parent_path());
 }
 
+std::string managed_install_refusal(const std::string& version) {
+  return "this copy of Zestwick Companion is in a folder this user may not change; install " + version +
+         " the way it was installed";
+}
+
+// The release file of this entry is the new program itself, put in place of
+// the running one once its signature verifies (no installer is run).
+std::string_view update_target() { return kUpdateTargetWindows; }
+
 Status replace_executable(const std::filesystem::path& executable, std::string_view bytes) {
   if (GetFileAttributesW(executable.c_str()) == INVALID_FILE_ATTRIBUTES) {
     return fail(path_text(executable) + ": " + system_error_text(GetLastError()));

@@ -1,6 +1,7 @@
-// The update component on Windows: the release file of the manifest's
-// "windows-x86_64" entry is the new program itself, put in place of the
-// running one once its signature verifies (no installer is run).
+// The update component, one for every system: the signed release of this
+// build's manifest entry, put in place of the running program; what differs
+// per system (the entry, whether the user may replace the program) comes from
+// the platform's installing half.
 #include "platform/updater.hpp"
 
 #include <mutex>
@@ -12,9 +13,9 @@
 namespace zw::platform {
 namespace {
 
-class WindowsUpdater final : public Updater {
+class ReleaseUpdater final : public Updater {
  public:
-  explicit WindowsUpdater(UpdaterConfig config) : config_(std::move(config)) {}
+  explicit ReleaseUpdater(UpdaterConfig config) : config_(std::move(config)) {}
 
   Result<std::optional<UpdateOffer>> check() override {
     auto offer = fetch_release_offer(config_.manifest_url, config_.target, config_.current_version);
@@ -34,8 +35,7 @@ class WindowsUpdater final : public Updater {
     if (!offer) return fail("no update to install: check for updates first");
     // Checked again now: the install may have changed since the check.
     if (package_managed(config_.executable, config_.package_db)) {
-      return fail("this copy of Zestwick Companion is in a folder this user may not change; install " +
-                  offer->version + " the way it was installed");
+      return fail(managed_install_refusal(offer->version));
     }
     auto key = parse_minisign_public_key(config_.public_key);
     if (!key) return fail(key.error());
@@ -65,12 +65,12 @@ Result<UpdaterConfig> running_updater_config() {
   UpdaterConfig config;
   config.manifest_url = settings->update_manifest_url;
   config.public_key = settings->update_public_key;
-  config.target = std::string(kUpdateTargetWindows);
+  config.target = std::string(update_target());
   config.current_version = std::string(app_version());
   config.executable = *executable;
   return config;
 }
 
-std::unique_ptr<Updater> make_updater(UpdaterConfig config) { return std::make_unique<WindowsUpdater>(std::move(config)); }
+std::unique_ptr<Updater> make_updater(UpdaterConfig config) { return std::make_unique<ReleaseUpdater>(std::move(config)); }
 
 }  // namespace zw::platform
