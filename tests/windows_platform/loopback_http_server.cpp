@@ -85,17 +85,25 @@ void LoopbackHttpServer::send_all(SOCKET client, const std::string& bytes) {
   }
 }
 
-// Winsock under Wine does not always wake a blocked accept when another
-// thread closes the listening socket, so accepting waits in short slices too.
-void LoopbackHttpServer::accept_loop() {
+// Winsock under Wine does not always wake a blocked accept or recv when
+// another thread closes or shuts down the socket, so both wait in short slices
+// and look at `stopping_`: true once `s` is readable, false when stopping or
+// on an error.
+bool LoopbackHttpServer::wait_readable(SOCKET s) {
   while (!stopping_) {
     fd_set readable;
     FD_ZERO(&readable);
-    FD_SET(listener_, &readable);
+    FD_SET(s, &readable);
     timeval slice{0, 50'000};
     int ready = select(0, &readable, nullptr, nullptr, &slice);
-    if (ready < 0) return;
-    if (ready == 0) continue;
+    if (ready < 0) return false;
+    if (ready > 0) return true;
+  }
+  return false;
+}
+
+void LoopbackHttpServer::accept_loop() {
+  while (wait_readable(listener_)) {
     SOCKET client = accept(listener_, nullptr, nullptr);
     if (client == INVALID_SOCKET) return;
     // A client that stops reading must not hold an answer's send forever.
@@ -107,19 +115,8 @@ void LoopbackHttpServer::accept_loop() {
   }
 }
 
-// Winsock under Wine does not wake a blocked recv when another thread shuts
-// the socket down, so reads wait in short slices and look at `stopping_`.
 int LoopbackHttpServer::receive(SOCKET client, char* buffer, int size) {
-  while (!stopping_) {
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(client, &readable);
-    timeval slice{0, 50'000};
-    int ready = select(0, &readable, nullptr, nullptr, &slice);
-    if (ready < 0) return -1;
-    if (ready > 0) return recv(client, buffer, size, 0);
-  }
-  return -1;
+  return wait_readable(client) ? recv(client, buffer, size, 0) : -1;
 }
 
 void LoopbackHttpServer::serve(SOCKET client) {

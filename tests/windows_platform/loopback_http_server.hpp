@@ -35,6 +35,7 @@ class LoopbackHttpServer {
   void accept_loop();
   void serve(SOCKET client);
   int receive(SOCKET client, char* buffer, int size);
+  bool wait_readable(SOCKET s);
 
   Handler handler_;
   SOCKET listener_ = INVALID_SOCKET;

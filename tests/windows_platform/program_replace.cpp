@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/updater.hpp"
+#include "support/helpers.hpp"
 #include "windows_test_support.hpp"
 
 namespace {
@@ -27,31 +28,15 @@ std::vector<std::wstring> names_in(const std::filesystem::path& folder) {
 // The old file of a running program cannot be deleted; it stays beside as
 // "<name>.old" until the system removes it, and no partial file is left.
 TEST(ProgramReplace, ARunningProgramIsReplacedWhole) {
-  zwwin::TempFolder folder;
+  zwtest::TempDir folder;
   const auto program = folder.path() / L"zestwick-companion.exe";
-  std::filesystem::copy_file(zwwin::own_executable(), program);
-
   // The program runs (waiting on its input) while it is replaced.
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE child_input = nullptr, our_end = nullptr;
-  ASSERT_TRUE(CreatePipe(&child_input, &our_end, &inherit, 0));
-  SetHandleInformation(our_end, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = child_input;
-  std::wstring command = L"\"" + program.native() + L"\" --gtest_also_run_disabled_tests --gtest_filter=WowStandIn.*";
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
-                             &startup, &process));
-  CloseHandle(child_input);
+  zwwin::WaitingCopy running(program);
+  ASSERT_TRUE(running.started());
 
   const std::string release(200'000, 'R');
   auto replaced = zw::platform::replace_executable(program, release);
-  CloseHandle(our_end);
-  WaitForSingleObject(process.hProcess, 30'000);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  running.end();
   ASSERT_TRUE(replaced) << replaced.error();
   EXPECT_EQ(contents(program), release);
   EXPECT_EQ(names_in(folder.path()),
@@ -63,7 +48,7 @@ TEST(ProgramReplace, ARunningProgramIsReplacedWhole) {
 }
 
 TEST(ProgramReplace, AMissingProgramFailsAndWritesNothing) {
-  zwwin::TempFolder folder;
+  zwtest::TempDir folder;
   auto replaced = zw::platform::replace_executable(folder.path() / L"gone.exe", "new");
   ASSERT_FALSE(replaced);
   EXPECT_TRUE(replaced.error().starts_with(folder.path().string())) << replaced.error();
@@ -71,7 +56,7 @@ TEST(ProgramReplace, AMissingProgramFailsAndWritesNothing) {
 }
 
 TEST(ProgramReplace, OnlyAProgramTheUserMayChangeCountsAsReplaceable) {
-  zwwin::TempFolder folder;
+  zwtest::TempDir folder;
   const auto program = folder.path() / L"zestwick-companion.exe";
   std::ofstream(program, std::ios::binary) << "old";
   EXPECT_FALSE(zw::platform::package_managed(program, {}));

@@ -7,24 +7,25 @@
 
 #include "platform/game_roots.hpp"
 #include "platform/registry.hpp"
-#include "platform/windows/utf16.hpp"
+#include "support/helpers.hpp"
 #include "windows_test_support.hpp"
 
 namespace {
 
-std::wstring wide(const std::string& text) { return zw::platform::to_utf16(text).value(); }
-
 // `reg add KEY /v NAME /t TYPE /d DATA /f` plus `extra` (such as /reg:32).
+// `reg ARGS...` plus `extra` when given.
+int reg(std::vector<std::string> args, const std::string& extra) {
+  args.insert(args.begin(), "reg.exe");
+  if (!extra.empty()) args.push_back(extra);
+  return zwtest::run_process(args).exit_code;
+}
+
 void reg_add(const std::string& key, const std::string& name, const std::string& type, const std::string& data,
              const std::string& extra = "") {
-  const std::wstring command = L"reg.exe add \"" + wide(key) + L"\" /v " + wide(name) + L" /t " + wide(type) +
-                               L" /d \"" + wide(data) + L"\" /f " + wide(extra);
-  ASSERT_EQ(zwwin::run_and_wait(command), 0) << key;
+  ASSERT_EQ(reg({"add", key, "/v", name, "/t", type, "/d", data, "/f"}, extra), 0) << key;
 }
 
-void reg_delete_key(const std::string& key, const std::string& extra = "") {
-  zwwin::run_and_wait(L"reg.exe delete \"" + wide(key) + L"\" /f " + wide(extra));
-}
+void reg_delete_key(const std::string& key, const std::string& extra = "") { reg({"delete", key, "/f"}, extra); }
 
 std::vector<std::wstring> values(const std::vector<std::string>& keys) {
   std::vector<std::wstring> out;

@@ -1,46 +1,54 @@
 #include "windows_test_support.hpp"
 
-#include <atomic>
-#include <system_error>
+#include <gtest/gtest.h>
+
+#include "support/helpers.hpp"
 
 namespace zwwin {
 
-TempFolder::TempFolder() {
-  static std::atomic<int> counter{0};
-  wchar_t base[MAX_PATH + 1] = {};
-  GetTempPathW(MAX_PATH + 1, base);
-  path_ = std::filesystem::path(base) /
-          (L"zw-wintest-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter++));
-  std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
-int run_and_wait(std::wstring command_line) {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                      &startup, &process)) {
-    return -1;
+// Run only in a WaitingCopy: waits until its standard input closes.
+TEST(WowStandIn, DISABLED_WaitsUntilItsInputCloses) {
+  char byte = 0;
+  DWORD read = 0;
+  while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), &byte, 1, &read, nullptr) && read > 0) {
   }
-  WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD code = 0;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return static_cast<int>(code);
 }
 
 std::string unique_name(const std::string& stem) { return stem + std::to_string(GetCurrentProcessId()); }
 
-std::filesystem::path own_executable() {
-  wchar_t path[32768] = {};
-  GetModuleFileNameW(nullptr, path, 32768);
-  return path;
+WaitingCopy::WaitingCopy(const std::filesystem::path& path) {
+  std::filesystem::copy_file(zwtest::own_program(), path);
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE child_input = nullptr;
+  if (!CreatePipe(&child_input, &input_, &inherit, 0)) return;
+  SetHandleInformation(input_, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = child_input;
+  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  std::wstring command = L"\"" + path.native() +
+                         L"\" --gtest_also_run_disabled_tests --gtest_filter=WowStandIn.* --gtest_brief=1";
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                      &process_)) {
+    process_ = {};
+  }
+  CloseHandle(child_input);
 }
+
+bool WaitingCopy::end() {
+  if (input_) CloseHandle(input_);
+  input_ = nullptr;
+  if (!process_.hProcess) return true;
+  const bool ended = WaitForSingleObject(process_.hProcess, 30'000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process_.hProcess, 1);
+  CloseHandle(process_.hThread);
+  CloseHandle(process_.hProcess);
+  process_ = {};
+  return ended;
+}
+
+WaitingCopy::~WaitingCopy() { end(); }
 
 }  // namespace zwwin

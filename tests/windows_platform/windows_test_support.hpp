@@ -1,5 +1,7 @@
 #pragma once
-// Helpers of the Windows platform tests: temporary folders and real processes.
+// Helpers of the Windows platform tests (the general ones, temporary folders
+// and processes, are in support/helpers.hpp).
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -7,28 +9,28 @@
 
 namespace zwwin {
 
-// A fresh folder under the system's temporary folder, removed with its contents.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-// Runs `command_line` without a console window to its end; its exit code, or
-// -1 when it could not be started.
-int run_and_wait(std::wstring command_line);
-
 // A name no other test run uses at the same time (for registry keys and
 // credential names): `stem` followed by this process's id.
 std::string unique_name(const std::string& stem);
 
-// This test program's own executable.
-std::filesystem::path own_executable();
+// A copy of this test program put at `path` and started there, running only
+// the stand-in case that waits until its standard input closes: a program
+// that runs under the name and in the file the test chose.
+class WaitingCopy {
+ public:
+  explicit WaitingCopy(const std::filesystem::path& path);
+  ~WaitingCopy();
+  WaitingCopy(const WaitingCopy&) = delete;
+  WaitingCopy& operator=(const WaitingCopy&) = delete;
+
+  bool started() const { return process_.hProcess != nullptr; }
+  std::uint32_t pid() const { return process_.dwProcessId; }
+  // Closes its input and waits for its end; false when it did not end within 30 s.
+  bool end();
+
+ private:
+  PROCESS_INFORMATION process_{};
+  HANDLE input_ = nullptr;
+};
 
 }  // namespace zwwin
