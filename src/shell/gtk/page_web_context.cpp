@@ -1,4 +1,4 @@
-#include "platform/linux/gtk/page_web_context.hpp"
+#include "shell/gtk/page_web_context.hpp"
 
 namespace zw::gtk {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/gtk/tray_host_watch.hpp"
+#include "shell/gtk/tray_host_watch.hpp"
 
 #include <gio/gio.h>
 

@@ -1,4 +1,4 @@
-#include "platform/linux/gtk/app_icons.hpp"
+#include "shell/gtk/app_icons.hpp"
 
 #include <system_error>
 

@@ -1,8 +1,8 @@
-#include "platform/linux/gtk/tray_indicator.hpp"
+#include "shell/gtk/tray_indicator.hpp"
 
 #include <libayatana-appindicator/app-indicator.h>
 
-#include "platform/linux/gtk/app_icons.hpp"
+#include "shell/gtk/app_icons.hpp"
 
 namespace zw::gtk {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/gtk/single_instance.hpp"
+#include "shell/gtk/single_instance.hpp"
 
 #include <algorithm>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "platform/linux/gtk/page_channel.hpp"
+#include "shell/gtk/page_channel.hpp"
 
 #include <memory>
 

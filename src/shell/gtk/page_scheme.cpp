@@ -1,4 +1,4 @@
-#include "platform/linux/gtk/page_scheme.hpp"
+#include "shell/gtk/page_scheme.hpp"
 
 #include <string>
 

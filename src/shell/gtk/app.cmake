@@ -1,5 +1,5 @@
 # zestwick-companion: the desktop program (GTK 3, WebKitGTK 4.1, the tray via
-# libayatana-appindicator3). Included from src/CMakeLists.txt.
+# libayatana-appindicator3). Included from src/CMakeLists.txt; main.cpp is its entry.
 pkg_check_modules(desktop_shell REQUIRED IMPORTED_TARGET
   gtk+-3.0 webkit2gtk-4.1 ayatana-appindicator3-0.1)
 pkg_check_modules(icon_render REQUIRED IMPORTED_TARGET librsvg-2.0 cairo)
@@ -31,8 +31,8 @@ zestwick_render_icon("${icon_art}/zestwick-tray.svg" 32 "${icon_out}/tray-32.png
 list(APPEND icon_pngs "${icon_out}/tray-32.png")
 zestwick_embed_files(zestwick_icon_files BASE "${icon_out}" FUNCTION icon_files FILES ${icon_pngs})
 
-file(GLOB desktop_shell_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/platform/linux/gtk/*.cpp")
-add_executable(zestwick-companion app/main.cpp ${desktop_shell_sources})
+file(GLOB desktop_shell_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/shell/gtk/*.cpp")
+add_executable(zestwick-companion ${desktop_shell_sources})
 target_link_libraries(zestwick-companion PRIVATE
   zestwick_core zestwick_ui_assets zestwick_icon_files PkgConfig::desktop_shell)
 zestwick_warnings(zestwick-companion)

@@ -1,4 +1,4 @@
-#include "platform/linux/gtk/desktop_shell.hpp"
+#include "shell/gtk/desktop_shell.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,11 +6,11 @@
 #include <gtk/gtk.h>
 
 #include "common/build_config.hpp"
-#include "platform/linux/gtk/glib_main_queue.hpp"
-#include "platform/linux/gtk/main_window.hpp"
-#include "platform/linux/gtk/page_channel.hpp"
-#include "platform/linux/gtk/tray_host_watch.hpp"
-#include "platform/linux/gtk/tray_indicator.hpp"
+#include "shell/gtk/glib_main_queue.hpp"
+#include "shell/gtk/main_window.hpp"
+#include "shell/gtk/page_channel.hpp"
+#include "shell/gtk/tray_host_watch.hpp"
+#include "shell/gtk/tray_indicator.hpp"
 
 namespace zw::gtk {
 

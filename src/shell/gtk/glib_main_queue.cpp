@@ -1,4 +1,4 @@
-#include "platform/linux/gtk/glib_main_queue.hpp"
+#include "shell/gtk/glib_main_queue.hpp"
 
 #include <glib.h>
 

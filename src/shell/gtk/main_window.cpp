@@ -1,13 +1,13 @@
-#include "platform/linux/gtk/main_window.hpp"
+#include "shell/gtk/main_window.hpp"
 
 #include <string>
 
 #include "app/page_assets.hpp"
 #include "common/build_config.hpp"
-#include "platform/linux/gtk/app_icons.hpp"
-#include "platform/linux/gtk/page_channel.hpp"
-#include "platform/linux/gtk/page_scheme.hpp"
-#include "platform/linux/gtk/page_web_context.hpp"
+#include "shell/gtk/app_icons.hpp"
+#include "shell/gtk/page_channel.hpp"
+#include "shell/gtk/page_scheme.hpp"
+#include "shell/gtk/page_web_context.hpp"
 
 namespace zw::gtk {
 namespace {
