@@ -1,6 +1,6 @@
 #include "app/updater_commands.hpp"
 
-#include "platform/updater.hpp"
+#include "app/updater.hpp"
 
 namespace zw {
 
@@ -10,7 +10,7 @@ std::optional<CommandKind> updater_command_kind(std::string_view name) {
   return std::nullopt;
 }
 
-Result<Json> run_updater_command(platform::Updater& updater, EventSink& events, std::string_view name) {
+Result<Json> run_updater_command(Updater& updater, EventSink& events, std::string_view name) {
   if (name == "update_check") {
     auto offer = updater.check();
     if (!offer) return fail(offer.error());

@@ -20,6 +20,6 @@ inline constexpr std::string_view kUpdateProgressEvent = "update-progress";
 
 std::optional<CommandKind> updater_command_kind(std::string_view name);
 
-Result<Json> run_updater_command(platform::Updater& updater, EventSink& events, std::string_view name);
+Result<Json> run_updater_command(Updater& updater, EventSink& events, std::string_view name);
 
 }  // namespace zw

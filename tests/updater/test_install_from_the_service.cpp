@@ -5,7 +5,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/updater.hpp"
+#include "app/updater.hpp"
 #include "support/guild_devserver.hpp"
 #include "support/helpers.hpp"
 
@@ -24,15 +24,15 @@ class UpdaterAgainstTheService : public ::testing::Test {
     ::chmod(program.c_str(), 0751);
   }
 
-  std::unique_ptr<zw::platform::Updater> updater() {
-    zw::platform::UpdaterConfig config;
+  std::unique_ptr<zw::Updater> updater() {
+    zw::UpdaterConfig config;
     config.manifest_url = service.url() + "/companion/latest.json";
     config.public_key = service.control("GET", "release")["publicKey"];
     config.target = std::string(zw::kUpdateTargetLinux);
     config.current_version = "0.18.2";
     config.executable = program;
     config.package_db = dir / "dpkg";
-    return zw::platform::make_updater(config);
+    return zw::make_updater(config);
   }
 
   void offer(const nlohmann::json& release) { service.control("POST", "release", release); }

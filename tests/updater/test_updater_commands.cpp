@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "app/updater_commands.hpp"
-#include "platform/updater.hpp"
+#include "app/updater.hpp"
 #include "support/guild_devserver.hpp"
 #include "support/helpers.hpp"
 
@@ -32,14 +32,14 @@ TEST(UpdaterCommands, CheckThenInstallReportsStartedProgressFinished) {
   fs::create_directories(dir / "bin");
   zwtest::write_file(dir / "bin" / "zestwick-companion", "old");
 
-  zw::platform::UpdaterConfig config;
+  zw::UpdaterConfig config;
   config.manifest_url = service.url() + "/companion/latest.json";
   config.public_key = service.control("GET", "release")["publicKey"];
   config.target = std::string(zw::kUpdateTargetLinux);
   config.current_version = "0.18.2";
   config.executable = dir / "bin" / "zestwick-companion";
   config.package_db = dir / "no-packages";
-  auto updater = zw::platform::make_updater(config);
+  auto updater = zw::make_updater(config);
   RecordedEvents events;
 
   EXPECT_EQ(zw::updater_command_kind("update_check"), zw::CommandKind::background);

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/updater.hpp"
+#include "platform/program_replace.hpp"
 #include "support/helpers.hpp"
 #include "windows_test_support.hpp"
 

@@ -11,7 +11,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "platform/updater.hpp"
+#include "platform/program_replace.hpp"
 
 namespace zw::platform {
 namespace {
@@ -46,7 +46,7 @@ std::string managed_install_refusal(const std::string& version) {
          " through it";
 }
 
-std::string_view update_target() { return kUpdateTargetLinux; }
+std::string_view update_target() { return "linux-x86_64"; }
 
 Status replace_executable(const std::filesystem::path& executable, std::string_view bytes) {
   struct stat old_file{};

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "platform/updater.hpp"
+#include "platform/program_replace.hpp"
 #include "platform/windows/utf16.hpp"
 
 namespace zw::platform {
@@ -69,7 +69,7 @@ std::string managed_install_refusal(const std::string& version) {
 
 // The release file of this entry is the new program itself, put in place of
 // the running one once its signature verifies (no installer is run).
-std::string_view update_target() { return kUpdateTargetWindows; }
+std::string_view update_target() { return "windows-x86_64"; }
 
 Status replace_executable(const std::filesystem::path& executable, std::string_view bytes) {
   if (GetFileAttributesW(executable.c_str()) == INVALID_FILE_ATTRIBUTES) {

@@ -35,7 +35,7 @@
 #include "common/paths.hpp"
 #include "shell/gtk/desktop_shell.hpp"
 #include "shell/gtk/single_instance.hpp"
-#include "platform/updater.hpp"
+#include "app/updater.hpp"
 #include "sync/auth/credentials.hpp"
 #include "sync/run.hpp"
 #include "sync/state.hpp"
@@ -113,9 +113,9 @@ int main() {
 
   // The update component; the executable to replace and restart is found now,
   // before any update could replace it.
-  auto updater_config = zw::platform::running_updater_config();
-  std::unique_ptr<zw::platform::Updater> updater;
-  if (updater_config) updater = zw::platform::make_updater(*updater_config);
+  auto updater_config = zw::running_updater_config();
+  std::unique_ptr<zw::Updater> updater;
+  if (updater_config) updater = zw::make_updater(*updater_config);
   channel.add_commands(
       [&](std::string_view name, const zw::Json&) -> zw::Result<zw::Json> {
         if (!updater) return zw::fail("updates are not available: " + updater_config.error());

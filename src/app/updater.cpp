@@ -2,15 +2,16 @@
 // build's manifest entry, put in place of the running program; what differs
 // per system (the entry, whether the user may replace the program) comes from
 // the platform's installing half.
-#include "platform/updater.hpp"
+#include "app/updater.hpp"
 
 #include <mutex>
 
 #include "common/app_version.hpp"
 #include "common/deployment.hpp"
 #include "platform/executable.hpp"
+#include "platform/program_replace.hpp"
 
-namespace zw::platform {
+namespace zw {
 namespace {
 
 class ReleaseUpdater final : public Updater {
@@ -20,7 +21,7 @@ class ReleaseUpdater final : public Updater {
   Result<std::optional<UpdateOffer>> check() override {
     auto offer = fetch_release_offer(config_.manifest_url, config_.target, config_.current_version);
     if (!offer) return offer;
-    if (*offer) (*offer)->package_managed = package_managed(config_.executable, config_.package_db);
+    if (*offer) (*offer)->package_managed = platform::package_managed(config_.executable, config_.package_db);
     std::lock_guard lock(mutex_);
     offer_ = *offer;
     return offer;
@@ -34,20 +35,20 @@ class ReleaseUpdater final : public Updater {
     }
     if (!offer) return fail("no update to install: check for updates first");
     // Checked again now: the install may have changed since the check.
-    if (package_managed(config_.executable, config_.package_db)) {
-      return fail(managed_install_refusal(offer->version));
+    if (platform::package_managed(config_.executable, config_.package_db)) {
+      return fail(platform::managed_install_refusal(offer->version));
     }
     auto key = parse_minisign_public_key(config_.public_key);
     if (!key) return fail(key.error());
     auto bytes = download_release(*offer, *key, progress);
     if (!bytes) return fail(bytes.error());
-    if (auto replaced = replace_executable(config_.executable, *bytes); !replaced) {
+    if (auto replaced = platform::replace_executable(config_.executable, *bytes); !replaced) {
       return fail("install failed: " + replaced.error());
     }
     return {};
   }
 
-  Status restart() override { return restart_program(config_.executable); }
+  Status restart() override { return platform::restart_program(config_.executable); }
 
  private:
   UpdaterConfig config_;
@@ -60,12 +61,12 @@ class ReleaseUpdater final : public Updater {
 Result<UpdaterConfig> running_updater_config() {
   auto settings = deployment();
   if (!settings) return fail(settings.error());
-  auto executable = running_executable();
+  auto executable = platform::running_executable();
   if (!executable) return fail("cannot find the running program: " + executable.error());
   UpdaterConfig config;
   config.manifest_url = settings->update_manifest_url;
   config.public_key = settings->update_public_key;
-  config.target = std::string(update_target());
+  config.target = std::string(platform::update_target());
   config.current_version = std::string(app_version());
   config.executable = *executable;
   return config;
@@ -73,4 +74,4 @@ Result<UpdaterConfig> running_updater_config() {
 
 std::unique_ptr<Updater> make_updater(UpdaterConfig config) { return std::make_unique<ReleaseUpdater>(std::move(config)); }
 
-}  // namespace zw::platform
+}  // namespace zw

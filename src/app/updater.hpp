@@ -11,7 +11,7 @@
 #include "app/update_release.hpp"
 #include "common/result.hpp"
 
-namespace zw::platform {
+namespace zw {
 
 struct UpdaterConfig {
   std::string manifest_url;
@@ -41,21 +41,4 @@ class Updater {
 
 std::unique_ptr<Updater> make_updater(UpdaterConfig config);
 
-// The installing half, by platform: whether the system's package manager
-// looks after `executable` (the user may not replace it, or a package owns it).
-bool package_managed(const std::filesystem::path& executable, const std::filesystem::path& package_db);
-
-// Why such a copy is not updated here, naming the release the user should install.
-std::string managed_install_refusal(const std::string& version);
-
-// This build's entry in the release manifest.
-std::string_view update_target();
-
-// Writes `bytes` beside `executable` and renames it over it in one step,
-// keeping its permissions. On failure the old file is untouched.
-Status replace_executable(const std::filesystem::path& executable, std::string_view bytes);
-
-// Replaces this process with a fresh start of `executable`.
-Status restart_program(const std::filesystem::path& executable);
-
-}  // namespace zw::platform
+}  // namespace zw
