@@ -12,9 +12,7 @@
 #include "common/result.hpp"
 
 namespace zw {
-namespace platform {
 class Updater;
-}
 
 inline constexpr std::string_view kUpdateProgressEvent = "update-progress";
 
