@@ -250,9 +250,12 @@ do
         if e.priority < 9 then Wishlist.setPriority(e, e.priority + 1) end
       end)
       f.noteButton:SetScript("OnClick", function(self)
+        -- The row frame may show another wish after a redraw; the note
+        -- belongs to the wish the editor was opened for.
         local row = self:GetParent()
-        ns.openNoteEditor(row, "Note for " .. tostring(row.entry.name), row.entry.note or "", function(text)
-          Wishlist.setNote(row.entry, text)
+        local entry = row.entry
+        ns.openNoteEditor(row, "Note for " .. tostring(entry.name), entry.note or "", function(text)
+          Wishlist.setNote(entry, text)
         end)
       end)
       f.remove:SetScript("OnClick", function(self) Wishlist.remove(self:GetParent().entry) end)

@@ -67,6 +67,34 @@ describe("the wishlist page", function()
       game.ns.toasts()[1].text:GetText())
   end)
 
+  it("keeps an open note editor and its text while late item data redraws the page", function()
+    local game = loggedIn({ catalog({ MC }), snapshot({
+      { itemId = 16800, itemName = "Arcanist Boots", priority = 1 },
+      { itemId = 17076, itemName = "Bonereaver's Edge", priority = 2 } }) }, function(f)
+      -- Neither item is in the client's cache; the server answers them in
+      -- the other order, the second a second after the page opens.
+      f.items = { [16800] = { name = "Arcanist Boots", quality = 4, cached = false, delay = 1.1 },
+        [17076] = { name = "Bonereaver's Edge", quality = 4, cached = false, delay = 0.5 } }
+    end)
+    game:slash("/zw wishlist")
+    local row = game.ns.pages.wishlist.list.pools.wish[2]
+    assert.equal("Bonereaver's Edge", row.entry.name)
+    row.noteButton:Click()
+    local editor = game.ns.noteEditor()
+    editor.input:Type("after Rag")
+    game:advance(2)
+    assert.is_true(editor:IsShown())
+    assert.equal("after Rag", editor.input:GetText())
+    editor.input._scripts.OnEnterPressed(editor.input)
+    assert.equal("after Rag", game:db().wishlist["ann:17076"].note)
+    assert.is_nil(game:db().wishlist["ann:16800"])
+    -- Going to another page still closes it.
+    game.ns.pages.wishlist.list.pools.wish[1].noteButton:Click()
+    assert.is_true(editor:IsShown())
+    game:slash("/zw bis")
+    assert.is_false(editor:IsShown())
+  end)
+
   it("moves a wish's priority with the arrows and keeps it between 1 and 9", function()
     local game = loggedIn({ catalog({ MC }), snapshot({ { itemId = 16800, itemName = "Arcanist Boots", priority = 2 } }) })
     game:slash("/zw wishlist")
