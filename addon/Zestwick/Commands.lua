@@ -136,7 +136,7 @@ command("guild", function()
     else
       say("no guild roster available.")
     end
-  end)
+  end, ns.GUILD_WAIT)
 end)
 
 command("raid", function()

@@ -59,7 +59,7 @@ ns.builders.status = function(page)
         ns.notify("No guild roster available.", "error")
       end
       ns.refreshActivePage()
-    end)
+    end, ns.GUILD_WAIT)
   end)
   ns.addAction(page, "Capture raid", "default", function()
     local players = type(ns.captureRaid) == "function" and ns.captureRaid()
