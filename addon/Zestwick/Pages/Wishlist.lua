@@ -123,7 +123,7 @@ function Wishlist.mineRows()
   end)
   local rows = {}
   for _, group in ipairs(order) do
-    rows[#rows + 1] = { kind = "section", text = group.name, meta = tostring(#group.entries) }
+    rows[#rows + 1] = { kind = "section", text = group.name, meta = tostring(#group.entries), name = true }
     sort(group.entries, function(a, b)
       local ba, bb = number(a.bossOrder, 1e9), number(b.bossOrder, 1e9)
       if ba ~= bb then return ba < bb end
@@ -186,7 +186,7 @@ function Wishlist.browseRows(instance)
   for _, boss in ipairs(type(instance.bosses) == "table" and instance.bosses or {}) do
     if type(boss) == "table" then
       local items = type(boss.items) == "table" and boss.items or {}
-      rows[#rows + 1] = { kind = "section", text = tostring(boss.name or "Boss"), meta = tostring(#items) }
+      rows[#rows + 1] = { kind = "section", text = tostring(boss.name or "Boss"), meta = tostring(#items), name = true }
       for _, item in ipairs(items) do
         if type(item) == "table" then rows[#rows + 1] = dropRow(item, wishes) end
       end
