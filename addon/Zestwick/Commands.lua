@@ -87,6 +87,14 @@ local function command(words, handler)
   for word in words:gmatch("%S+") do commands[word] = handler end
 end
 
+-- Every command word, sorted (the status page lists them all).
+function ns.commandWords()
+  local words = {}
+  for word in pairs(commands) do words[#words + 1] = word end
+  table.sort(words)
+  return words
+end
+
 local function page(name)
   return function() ns.openPage(name) end
 end

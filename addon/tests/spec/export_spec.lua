@@ -90,6 +90,19 @@ describe("the export code", function()
     assert.is_nil(fromBase64url(code:sub(5)):find("Minor Healing Potion", 1, true))
   end)
 
+  it("shows the code without taking the keyboard until the player clicks it", function()
+    local game, code = exported()
+    local box = game.ns.pages.export.code
+    assert.equal(code, box:GetText())
+    assert.is_false(box:HasFocus())
+    -- Esc, with no box holding the keyboard, closes the window.
+    game:pressEscape()
+    assert.is_false(game.ns.mainFrame:IsShown())
+    game:slash("/zw export")
+    box:SetFocus()
+    assert.is_true(box:HasFocus())
+  end)
+
   it("leaves the stored profile's recipes in place", function()
     local game = exported()
     local recipes = game:db().characters["Ann-LivingFlame"].professionDetail[1].recipes

@@ -165,11 +165,22 @@ describe("the raid history page", function()
     local game = loggedIn({ history(EPOCH - 3 * 86400) })
     local all = game.ns.History.rows(false)
     assert.same({ "Molten Core", "Mine", "Theirs", "Nobody's" }, rowTexts({ all[1], all[3], all[4], all[5] }, "title"))
-    assert.equal("|cffc69b6dBo|r  ·  FREE_ROLL", all[4].detail)
+    assert.equal("|cffc69b6dBo|r  ·  Free roll", all[4].detail)
     assert.equal("not handed out", all[5].detail)
     assert.equal("|cffff7c0aAnn|r", all[3].detail)
     local mine = game.ns.History.rows(true)
     assert.equal(3, #mine)
+  end)
+
+  it("names each award reason as the loot page does", function()
+    local cases = { { "DISENCHANT", "Disenchant" }, { "BANK", "Guild bank" }, { "FREE_ROLL", "Free roll" },
+      { "OFFSPEC", "OFFSPEC" } }
+    for _, case in ipairs(cases) do
+      local item = history(EPOCH - 86400)
+      item.payload.raids[1].bosses[1].items[2].reason = case[1]
+      local game = loggedIn({ item })
+      assert.equal("|cffc69b6dBo|r  ·  " .. case[2], game.ns.History.rows(false)[4].detail, case[1])
+    end
   end)
 
   it("shows tonight's own drops on top until the history holds tonight's raid", function()
