@@ -109,6 +109,8 @@ command("export sync", function()
     say("could not read this character (secret values?). Try again out of combat.")
     return
   end
+  -- Asked for the code: it opens selected for copying.
+  ns.selectExportCode = true
   ns.openPage("export")
   say("profile captured. /reload to sync through the companion app.")
 end)

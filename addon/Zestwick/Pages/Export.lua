@@ -44,8 +44,13 @@ ns.refreshers.export = function(page)
   end
   page.meta:SetText(format("%d characters · made %s", #code, ns.ago(db.lastExportAt)))
   page.who:SetText(ns.plain(db.lastExportName or "?"))
-  -- The box takes the keyboard only when the player clicks it: taking it on
-  -- every showing would swallow movement keys and Esc.
+  -- The box takes the keyboard when "/zw export" asks for the code or the
+  -- player clicks it, never on a mere showing or redraw: that would swallow
+  -- movement keys and Esc.
   page.code:SetText(code)
+  if ns.selectExportCode then
+    ns.selectExportCode = false
+    page.code:SetFocus()
+  end
   if page.code:HasFocus() then page.code:HighlightText() end
 end
