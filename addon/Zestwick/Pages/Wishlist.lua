@@ -69,7 +69,13 @@ function Wishlist.setPriority(entry, priority)
 end
 
 function Wishlist.setNote(entry, note)
-  ns.saveWish(entry.itemId, entry.name, entry.priority, note)
+  -- The priority may have changed while the editor was open: keep the
+  -- current one.
+  local priority = entry.priority
+  for _, current in ipairs(ns.wishlistEntries()) do
+    if current.itemId == entry.itemId then priority = current.priority end
+  end
+  ns.saveWish(entry.itemId, entry.name, priority, note)
   say(format("Note saved for %s.", entry.name))
 end
 

@@ -68,7 +68,10 @@ describe("the wishlist page", function()
   end)
 
   it("keeps an open note editor and its text while late item data redraws the page", function()
-    local game = loggedIn({ catalog({ MC }), snapshot({
+    -- Both items from one boss, so a priority change reorders them.
+    local raid = { name = "Molten Core", size = 40, bosses = { { name = "Ragnaros", items = {
+      { itemId = 16800, itemName = "Arcanist Boots" }, { itemId = 17076, itemName = "Bonereaver's Edge" } } } } }
+    local game = loggedIn({ catalog({ raid }), snapshot({
       { itemId = 16800, itemName = "Arcanist Boots", priority = 1 },
       { itemId = 17076, itemName = "Bonereaver's Edge", priority = 2 } }) }, function(f)
       -- Neither item is in the client's cache; the server answers them in
@@ -88,6 +91,18 @@ describe("the wishlist page", function()
     editor.input._scripts.OnEnterPressed(editor.input)
     assert.equal("after Rag", game:db().wishlist["ann:17076"].note)
     assert.is_nil(game:db().wishlist["ann:16800"])
+    -- Rows reorder under an open editor: the note still goes to its wish,
+    -- which keeps the priority it was given meanwhile.
+    local pool = game.ns.pages.wishlist.list.pools.wish
+    pool[1].noteButton:Click()
+    editor.input:Type("boots first")
+    pool[1].down:Click()
+    pool[1].down:Click()
+    assert.equal("Bonereaver's Edge", pool[1].entry.name)
+    assert.is_true(editor:IsShown())
+    editor.input._scripts.OnEnterPressed(editor.input)
+    assert.same({ 3, "boots first" }, { game:db().wishlist["ann:16800"].priority, game:db().wishlist["ann:16800"].note })
+    assert.equal("after Rag", game:db().wishlist["ann:17076"].note)
     -- Going to another page still closes it.
     game.ns.pages.wishlist.list.pools.wish[1].noteButton:Click()
     assert.is_true(editor:IsShown())
