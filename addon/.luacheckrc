@@ -42,7 +42,7 @@ files["Zestwick"] = {
     -- raid, instance and loot
     "IsRaidLeader", "IsRaidOfficer", "IsPartyLeader", "IsInInstance", "GetRealZoneText", "GetZoneText",
     "GetLootMethod", "GetNumLootItems", "GetLootSlotLink", "GetLootSlotInfo", "GetLootSourceInfo",
-    "GetMasterLootCandidate", "GiveMasterLoot", "GetLootRollItemLink", "RANDOM_ROLL_RESULT",
+    "GetMasterLootCandidate", "GiveMasterLoot", "GetLootRollItemLink", "RANDOM_ROLL_RESULT", "ERR_DECLINE_GROUP_S",
     -- chat and addon messages
     "SendChatMessage", "C_ChatInfo", "SendAddonMessage", "RegisterAddonMessagePrefix",
   },

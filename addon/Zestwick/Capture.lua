@@ -886,34 +886,66 @@ local function requestGuildRoster()
   return true
 end
 
+-- How long a capture someone asked for waits before saying there is none;
+-- the roster is still captured whenever it arrives later in the session.
 local GUILD_WAIT = 5
+-- The count can arrive before the rows: the roster is asked for again this
+-- long after such an answer, a few times at most.
+local GUILD_ASK_AGAIN = 10
+local GUILD_ASKS = 6
 local guildWaiters = {}
+local guildWanted, guildAsks = false, 0
+
+local function hasTimers()
+  return type(C_Timer) == "table" and type(C_Timer.After) == "function"
+end
+
+local function finishGuildWaiters(count)
+  local waiters = guildWaiters
+  guildWaiters = {}
+  for _, done in ipairs(waiters) do done(count) end
+end
 
 -- Captures the guild roster now if the client has it, else asks for it and
--- captures when it arrives (or after GUILD_WAIT seconds at the latest).
--- `done(count)` gets the member count, or nil without a roster.
-function ns.captureGuildWhenReady(done)
+-- captures it when its rows arrive, however late. `done(count)` gets the
+-- member count, or nil without a roster; with `patience` seconds it gets nil
+-- once they pass without one (the capture itself still waits).
+function ns.captureGuildWhenReady(done, patience)
   local count = ns.captureGuild()
   if count or (type(IsInGuild) == "function" and not try(IsInGuild)) or not requestGuildRoster() then
     return done(count)
   end
+  guildWanted, guildAsks = true, 0
   guildWaiters[#guildWaiters + 1] = done
-  if type(C_Timer) == "table" and type(C_Timer.After) == "function" then
-    C_Timer.After(GUILD_WAIT, function()
-      for _, waiting in ipairs(guildWaiters) do
-        if waiting == done then return ns.guildRosterArrived() end
+  if patience and hasTimers() then
+    C_Timer.After(patience, function()
+      for i, waiting in ipairs(guildWaiters) do
+        if waiting == done then
+          table.remove(guildWaiters, i)
+          return done(nil)
+        end
       end
     end)
   end
 end
+ns.GUILD_WAIT = GUILD_WAIT
 
--- GUILD_ROSTER_UPDATE: finishes every capture that waits for the roster.
+-- GUILD_ROSTER_UPDATE: while a capture is wanted, captures the roster once
+-- its rows are readable; a count without rows asks for the roster again.
 function ns.guildRosterArrived()
-  if #guildWaiters == 0 then return end
-  local waiters = guildWaiters
-  guildWaiters = {}
+  if not guildWanted then return end
   local count = ns.captureGuild()
-  for _, done in ipairs(waiters) do done(count) end
+  if count then
+    guildWanted = false
+    if #guildWaiters == 0 then ns.addLog(format("guild roster captured (%d members)", count)) end
+    return finishGuildWaiters(count)
+  end
+  if guildAsks < GUILD_ASKS and hasTimers() then
+    guildAsks = guildAsks + 1
+    C_Timer.After(GUILD_ASK_AGAIN, function()
+      if guildWanted then requestGuildRoster() end
+    end)
+  end
 end
 
 function ns.captureGuild()
@@ -931,6 +963,9 @@ function ns.captureGuild()
       }
     end
   end
+  -- A guild always has members: a count whose rows cannot be read yet is
+  -- no roster, and storing it would pass for a fresh capture.
+  if #members == 0 then return nil end
   ns.getDb().guild = { at = time(), count = count, members = members }
   return #members
 end

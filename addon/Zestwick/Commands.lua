@@ -87,6 +87,14 @@ local function command(words, handler)
   for word in words:gmatch("%S+") do commands[word] = handler end
 end
 
+-- Every command word, sorted (the status page lists them all).
+function ns.commandWords()
+  local words = {}
+  for word in pairs(commands) do words[#words + 1] = word end
+  table.sort(words)
+  return words
+end
+
 local function page(name)
   return function() ns.openPage(name) end
 end
@@ -101,6 +109,8 @@ command("export sync", function()
     say("could not read this character (secret values?). Try again out of combat.")
     return
   end
+  -- Asked for the code: it opens selected for copying.
+  ns.selectExportCode = true
   ns.openPage("export")
   say("profile captured. /reload to sync through the companion app.")
 end)
@@ -136,7 +146,7 @@ command("guild", function()
     else
       say("no guild roster available.")
     end
-  end)
+  end, ns.GUILD_WAIT)
 end)
 
 command("raid", function()

@@ -74,33 +74,66 @@ end
 -- Sending
 ---------------------------------------------------------------------------
 
+-- The client throttles addon messages per prefix (a small burst, then about
+-- one a second) and refuses a send over the limit; a refused message stays at
+-- the head of the queue and is tried again a second later, so nothing is
+-- lost and the order holds. A message refused for two minutes is dropped.
+local RETRY_AFTER = 1
+local MAX_TRIES = 120
+
 local function channel()
   local size, isRaid = ns.raidSize()
   if size < 1 then return nil end
   return isRaid and "RAID" or "PARTY"
 end
 
+-- Whether the client took the message: older clients answer nothing or
+-- true, newer ones a result code where 0 is success.
+local function accepted(ok, result)
+  if not ok then return false end
+  if result == nil or result == true then return true end
+  if type(result) == "number" then
+    local codes = type(Enum) == "table" and type(Enum.SendAddonMessageResult) == "table"
+      and Enum.SendAddonMessageResult
+    return result == (codes and codes.Success or 0)
+  end
+  return false
+end
+
+-- "sent", "refused", or "gone" when the player is no longer in a group.
 local function send(message)
   local where = channel()
-  if not where then return end
+  if not where then return "gone" end
   local sendFn = ns.api("C_ChatInfo", "SendAddonMessage") or SendAddonMessage
-  try(sendFn, PREFIX, message, where)
+  if type(sendFn) ~= "function" then return "gone" end
+  if accepted(pcall(sendFn, PREFIX, message, where)) then return "sent" end
+  return "refused"
 end
 
 local pumping = false
+local tries = 0
 
--- Sends the next message, then rests 0.2 seconds; stops when none waits.
+-- Sends the head of the queue; rests 0.2 seconds after a sent message and a
+-- second after a refused one; stops when none waits.
 local function pump()
-  local message = tremove(Comms.queue, 1)
+  local message = Comms.queue[1]
   if not message then
     pumping = false
     return
   end
-  send(message)
+  local outcome = send(message)
+  if outcome == "refused" then
+    tries = tries + 1
+    if tries < MAX_TRIES then return C_Timer.After(RETRY_AFTER, pump) end
+    ns.addLog("addon message dropped after " .. tries .. " refused sends")
+  end
+  tremove(Comms.queue, 1)
+  tries = 0
   C_Timer.After(SEND_EVERY, pump)
 end
 
--- Queues a message; one goes out every 0.2 seconds while any wait.
+-- Queues a message; one goes out every 0.2 seconds while any wait, as the
+-- client's throttle allows.
 function Comms.send(kind, ...)
   if Loot.test or not channel() then return false end
   Comms.queue[#Comms.queue + 1] = Comms.build(kind, ...)
@@ -111,6 +144,45 @@ function Comms.send(kind, ...)
     pump()
   end
   return true
+end
+
+-- Group chat: the server drops lines sent faster than about one a second,
+-- so announcements queue and go out one a second, on the group channel the
+-- player is in when each line's turn comes (a chat line outside a group).
+local CHAT_EVERY = 1
+Comms.chatQueue = {}
+local chatting = false
+
+local function sayNext()
+  local entry = tremove(Comms.chatQueue, 1)
+  if not entry then
+    chatting = false
+    return
+  end
+  local size, isRaid = ns.raidSize()
+  if size < 1 then
+    ns.say(entry.text)
+  else
+    local where = "PARTY"
+    if isRaid then where = entry.warn and Loot.isLeadOrAssist() and "RAID_WARNING" or "RAID" end
+    try(SendChatMessage, entry.text, where)
+  end
+  C_Timer.After(CHAT_EVERY, sayNext)
+end
+
+-- Queues a group chat line; `warn` asks for a raid warning where allowed.
+function Comms.chat(line, warn)
+  Comms.chatQueue[#Comms.chatQueue + 1] = { text = line, warn = warn }
+  if type(C_Timer) ~= "table" or type(C_Timer.After) ~= "function" then
+    tremove(Comms.chatQueue, 1)
+    local _, isRaid = ns.raidSize()
+    local where = isRaid and (warn and Loot.isLeadOrAssist() and "RAID_WARNING" or "RAID") or "PARTY"
+    return try(SendChatMessage, line, where)
+  end
+  if not chatting then
+    chatting = true
+    sayNext()
+  end
 end
 
 ns.lootComms = {

@@ -337,6 +337,8 @@ function Loot.announce(text)
   if Loot.test then return ns.chatLine(TEST_PREFIX .. text) end
   local size, isRaid = ns.raidSize()
   if size < 1 then return ns.say(text) end
+  -- Lines are paced so the server's chat limit never drops one.
+  if ns.Comms and ns.Comms.chat then return ns.Comms.chat(text, true) end
   local channel = "PARTY"
   if isRaid then channel = Loot.isLeadOrAssist() and "RAID_WARNING" or "RAID" end
   try(SendChatMessage, text, channel)

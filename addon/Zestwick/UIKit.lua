@@ -402,6 +402,9 @@ do
       return f
     end,
     update = function(f, row)
+      -- Names from the guild's data (bosses, raids) may be in any script;
+      -- Cinzel has Latin letters only, so they take the body font.
+      f.title:SetFontObject(ns.fontObject(row.name and "label" or "eyebrow"))
       f.title:SetText(tostring(row.text or ""):upper())
       f.meta:SetText(row.meta or "")
     end,

@@ -399,7 +399,10 @@ do
     frame.activePage = name
     settings().lastPage = name
     moveIndicator(frame, name, changed)
-    ns.closeNoteEditor()
+    -- A note editor belongs to its page: leaving the page closes it, while a
+    -- redraw of the same page (late item data, a roster change) keeps it
+    -- open with what the player typed.
+    if changed then ns.closeNoteEditor() end
     if changed then ns.fadeIn(page, 0, 0.15) else page:Show() end
     local refresher = ns.refreshers[name]
     if refresher then

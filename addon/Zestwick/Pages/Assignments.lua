@@ -217,7 +217,7 @@ function A.rows()
   end
   for b, block in ipairs(blocks) do
     if not blockIndex or blockIndex == b then
-      rows[#rows + 1] = { kind = "section", text = tostring(block.name or "Boss"), gap = 4 }
+      rows[#rows + 1] = { kind = "section", text = tostring(block.name or "Boss"), gap = 4, name = true }
       for _, section in ipairs(list(block.sections)) do
         if type(section) == "table" then
           local heading = { kind = "subheader", text = tostring(section.title or "Section") }

@@ -4,7 +4,7 @@ local _, ns = ...
 
 local format = string.format
 
-local HINT = "Press Ctrl+C to copy the code, then paste it on the guild website's import page."
+local HINT = "Click the code, press Ctrl+C to copy it, then paste it on the guild website's import page."
 
 ns.builders.export = function(page)
   local body = page.body
@@ -44,7 +44,13 @@ ns.refreshers.export = function(page)
   end
   page.meta:SetText(format("%d characters · made %s", #code, ns.ago(db.lastExportAt)))
   page.who:SetText(ns.plain(db.lastExportName or "?"))
+  -- The box takes the keyboard when "/zw export" asks for the code or the
+  -- player clicks it, never on a mere showing or redraw: that would swallow
+  -- movement keys and Esc.
   page.code:SetText(code)
-  page.code:SetFocus()
-  page.code:HighlightText()
+  if ns.selectExportCode then
+    ns.selectExportCode = false
+    page.code:SetFocus()
+  end
+  if page.code:HasFocus() then page.code:HighlightText() end
 end

@@ -26,7 +26,12 @@ local function winnerText(item)
   if type(item.winner) ~= "string" then return "not handed out" end
   local className = ns.normalizeClassName(item.winnerClass, item.winnerClass)
   local text = ns.colorText(ns.classColor(className), item.winner)
-  if item.reason and item.reason ~= "COUNCIL" then text = text .. "  ·  " .. tostring(item.reason) end
+  if item.reason and item.reason ~= "COUNCIL" then
+    -- The reason's display name ("Free roll"); a code this addon does not
+    -- know is shown as sent.
+    local reasons = ns.Loot and ns.Loot.REASONS or {}
+    text = text .. "  ·  " .. tostring(reasons[item.reason] or item.reason)
+  end
   return text
 end
 

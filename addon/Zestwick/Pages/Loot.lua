@@ -311,6 +311,11 @@ ROW_KINDS.lootCandidate = {
   end,
 }
 
+-- Names typed into a drop's "Someone else:" box, by drop id. Rows are
+-- reused as drops come and go, so the box shows the text typed for the drop
+-- it stands for now, never what was typed for the drop before it.
+local typedNames = {}
+
 ROW_KINDS.lootOther = {
   height = 32,
   create = function(parent, width)
@@ -319,10 +324,14 @@ ROW_KINDS.lootOther = {
     f.label:SetPoint("LEFT", f, "LEFT", 44, 0)
     f.box = ns.makeInput(f, 160, 22)
     f.box:SetPoint("LEFT", f, "LEFT", 150, 0)
+    f.box:SetScript("OnTextChanged", function(self, userInput)
+      if userInput and f.dropId then typedNames[f.dropId] = self:GetText() end
+    end)
     f.award = ns.makeButton(f, "Award", "default", 52, BUTTON_HEIGHT)
     f.award:SetPoint("LEFT", f.box, "RIGHT", 6, 0)
     local function award()
       if LootPage.awardOther(f.dropId, f.box:GetText()) then
+        typedNames[f.dropId] = nil
         f.box:SetText("")
         f.box:ClearFocus()
         ns.refreshActivePage()
@@ -333,7 +342,12 @@ ROW_KINDS.lootOther = {
     return f
   end,
   update = function(f, row)
-    f.dropId = row.dropId
+    if f.dropId ~= row.dropId then
+      if f.dropId and f.box:GetText() ~= "" then typedNames[f.dropId] = f.box:GetText() end
+      f.dropId = row.dropId
+      f.box:ClearFocus()
+      f.box:SetText(typedNames[row.dropId] or "")
+    end
     f.label:SetText(row.label)
   end,
 }

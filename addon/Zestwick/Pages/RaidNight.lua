@@ -91,16 +91,52 @@ end
 -- Actions
 ---------------------------------------------------------------------------
 
-local inviting
+-- Invitations still waiting for an answer: name -> time by which it counts
+-- as unanswered. People take seconds to accept, so the party is turned into
+-- a raid on the roster changes that follow while any invitation is open,
+-- not only while invitations are going out.
+local outstanding = {}
+local ANSWER_WAIT = 150
+
+local function clock()
+  return number(try(GetTime), 0)
+end
+
+local function openInvitations()
+  local now, n = clock(), 0
+  for name, deadline in pairs(outstanding) do
+    if deadline < now then outstanding[name] = nil else n = n + 1 end
+  end
+  return n
+end
+RaidNight.openInvitations = openInvitations
 
 local function convertWhenReady()
   local size, isRaid = ns.raidSize()
   if size >= 2 and not isRaid then try(api("C_PartyInfo", "ConvertToRaid", ConvertToRaid)) end
 end
 
+-- A roster change: whoever is in the group has answered; while anyone has
+-- not, a party of two or more becomes a raid.
+local function onRosterChange()
+  if openInvitations() == 0 then return end
+  for name in pairs(RaidNight.groupMembers()) do outstanding[name] = nil end
+  convertWhenReady()
+end
+
+-- The system line of a declined invitation answers it.
+local declinePattern
+local function onSystemLine(line)
+  if next(outstanding) == nil or type(line) ~= "string" then return end
+  if type(ERR_DECLINE_GROUP_S) ~= "string" then return end
+  declinePattern = declinePattern or ns.formatPattern(ERR_DECLINE_GROUP_S)
+  local name = ns.stripRealm(line:match(declinePattern))
+  if name then outstanding[name] = nil end
+end
+
 -- Invites every raider not benched, not in the group, not the player and not
 -- known to be offline, one every 0.25 seconds; a party becomes a raid once
--- it has two members.
+-- it has two members, for as long as invitations are unanswered.
 function RaidNight.inviteAll()
   local raiders = RaidNight.roster()
   if not raiders then return ns.notify("No raid roster yet. Sync with the Companion app.", "error") end
@@ -114,17 +150,18 @@ function RaidNight.inviteAll()
   if #targets == 0 then return ns.notify("Everyone signed up is already in the group (or offline).", "info") end
   ns.notify(format("Inviting %d player(s)...", #targets), "info")
   local invite = api("C_PartyInfo", "InviteUnit", InviteUnit)
-  inviting = true
   for i, name in ipairs(targets) do
     local function send()
       convertWhenReady()
+      outstanding[name] = clock() + ANSWER_WAIT
       try(invite, name)
-      if i == #targets then inviting = false end
     end
     if hasTimers() then C_Timer.After((i - 1) * INVITE_STEP, send) else send() end
   end
   return targets
 end
+
+ns.eventFrame({ GROUP_ROSTER_UPDATE = onRosterChange, CHAT_MSG_SYSTEM = onSystemLine })
 
 -- Moves raiders into their planned groups, swapping with someone not
 -- planned there when the group is full.
@@ -248,8 +285,7 @@ ns.builders.raidnight = function(page)
   -- The roster changes as invitations are answered and players move.
   page:RegisterEvent("GROUP_ROSTER_UPDATE")
   page:RegisterEvent("ENCOUNTER_START")
-  page:SetScript("OnEvent", function(self, event)
-    if event == "GROUP_ROSTER_UPDATE" and inviting then convertWhenReady() end
+  page:SetScript("OnEvent", function(self)
     if self:IsVisible() then ns.refreshActivePage() end
   end)
 end

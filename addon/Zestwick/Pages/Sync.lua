@@ -5,10 +5,25 @@ local _, ns = ...
 local format, date = string.format, date
 local number = ns.number
 
+-- Every command, with the other words that do the same.
 local COMMANDS = {
-  "/zw - open this window", "/zw assignments [boss] - your raid jobs", "/zw export - character export code",
-  "/zw guild - capture the guild roster", "/zw raid - capture the raid roster", "/zw minimap - show or hide the button",
-  "/zw status - this page and the status line", "/zw log - the activity log",
+  "/zw - open this window on the last page",
+  "/zw assignments [boss] - your raid jobs",
+  "/zw raidnight (night, invite) - invite and sort the raid roster",
+  "/zw council (lc, loot) - drops, awards and the loot council",
+  "/zw history (raids) - raid history",
+  "/zw wishlist (wish) - your wishlist",
+  "/zw bis - best in slot",
+  "/zw export (sync) - capture this character and show its export code",
+  "/zw guild - capture the guild roster",
+  "/zw raid - capture the raid roster",
+  "/zw test [instance | end] - a pretend raid from the loot catalog",
+  "/zw refresh (inbox) - how new data reaches the game",
+  "/zw minimap - show or hide the button",
+  "/zw icon - the minimap button's diagnostics",
+  "/zw debug [talents | gear | professions | api] - diagnostics",
+  "/zw status - this page and the status line",
+  "/zw log - the activity log",
 }
 
 local function count(tbl)
@@ -59,7 +74,7 @@ ns.builders.status = function(page)
         ns.notify("No guild roster available.", "error")
       end
       ns.refreshActivePage()
-    end)
+    end, ns.GUILD_WAIT)
   end)
   ns.addAction(page, "Capture raid", "default", function()
     local players = type(ns.captureRaid) == "function" and ns.captureRaid()

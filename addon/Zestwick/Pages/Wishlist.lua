@@ -69,7 +69,13 @@ function Wishlist.setPriority(entry, priority)
 end
 
 function Wishlist.setNote(entry, note)
-  ns.saveWish(entry.itemId, entry.name, entry.priority, note)
+  -- The priority may have changed while the editor was open: keep the
+  -- current one.
+  local priority = entry.priority
+  for _, current in ipairs(ns.wishlistEntries()) do
+    if current.itemId == entry.itemId then priority = current.priority end
+  end
+  ns.saveWish(entry.itemId, entry.name, priority, note)
   say(format("Note saved for %s.", entry.name))
 end
 
@@ -123,7 +129,7 @@ function Wishlist.mineRows()
   end)
   local rows = {}
   for _, group in ipairs(order) do
-    rows[#rows + 1] = { kind = "section", text = group.name, meta = tostring(#group.entries) }
+    rows[#rows + 1] = { kind = "section", text = group.name, meta = tostring(#group.entries), name = true }
     sort(group.entries, function(a, b)
       local ba, bb = number(a.bossOrder, 1e9), number(b.bossOrder, 1e9)
       if ba ~= bb then return ba < bb end
@@ -186,7 +192,7 @@ function Wishlist.browseRows(instance)
   for _, boss in ipairs(type(instance.bosses) == "table" and instance.bosses or {}) do
     if type(boss) == "table" then
       local items = type(boss.items) == "table" and boss.items or {}
-      rows[#rows + 1] = { kind = "section", text = tostring(boss.name or "Boss"), meta = tostring(#items) }
+      rows[#rows + 1] = { kind = "section", text = tostring(boss.name or "Boss"), meta = tostring(#items), name = true }
       for _, item in ipairs(items) do
         if type(item) == "table" then rows[#rows + 1] = dropRow(item, wishes) end
       end
@@ -250,9 +256,12 @@ do
         if e.priority < 9 then Wishlist.setPriority(e, e.priority + 1) end
       end)
       f.noteButton:SetScript("OnClick", function(self)
+        -- The row frame may show another wish after a redraw; the note
+        -- belongs to the wish the editor was opened for.
         local row = self:GetParent()
-        ns.openNoteEditor(row, "Note for " .. tostring(row.entry.name), row.entry.note or "", function(text)
-          Wishlist.setNote(row.entry, text)
+        local entry = row.entry
+        ns.openNoteEditor(row, "Note for " .. tostring(entry.name), entry.note or "", function(text)
+          Wishlist.setNote(entry, text)
         end)
       end)
       f.remove:SetScript("OnClick", function(self) Wishlist.remove(self:GetParent().entry) end)

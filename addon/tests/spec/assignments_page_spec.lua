@@ -173,3 +173,27 @@ describe("the activity log page", function()
     assert.equal(os.date("%m-%d %H:%M", EPOCH) .. "  loaded v0.18.2 || inbox empty", rows[#rows].text)
   end)
 end)
+
+describe("section headings", function()
+  local CINZEL = "Interface\\AddOns\\Zestwick\\Media\\Fonts\\Cinzel-Bold.ttf"
+
+  local function headingFonts(page)
+    local fonts = {}
+    for _, f in ipairs(page.list.pools.section or {}) do
+      if f:IsShown() then fonts[f.title:GetText()] = (f.title:GetFontObject():GetFont()) end
+    end
+    return fonts
+  end
+
+  it("draw the guild's boss and raid names in the body font and the addon's own titles in Cinzel", function()
+    local item = planItem("a1")
+    item.payload.plan.blocks[2].name = "Рагнарос"
+    local _, _, page = openWith({ item })
+    local fonts = headingFonts(page)
+    assert.equal(CINZEL, fonts["YOUR JOBS"])
+    for _, name in ipairs({ "LUCIFRON", "Рагнарос" }) do
+      assert.is_not_nil(fonts[name], name)
+      assert.are_not.equal(CINZEL, fonts[name], name)
+    end
+  end)
+end)

@@ -106,3 +106,62 @@ describe("the stand-in client", function()
     assert.is_false(game.env.issecretvalue("Ann"))
   end)
 end)
+
+describe("the stand-in's server timing and limits", function()
+  local World = require("raid_world")
+
+  it("refuses addon messages per sender and prefix past a burst, then lets about one a second through", function()
+    local world = World.new({ members = { { name = "Ann", rank = 2 }, { name = "Bo" } } })
+    local ann, bo = world:join("Ann"), world:join("Bo")
+    local send = ann.env.C_ChatInfo.SendAddonMessage
+    local results = {}
+    for i = 1, World.ADDON_BURST + 1 do results[i] = send("TEST", "m" .. i, "RAID") end
+    assert.equal(0, results[World.ADDON_BURST])
+    assert.equal(3, results[World.ADDON_BURST + 1])
+    -- Another prefix and another sender have their own allowance.
+    assert.equal(0, send("OTHER", "x", "RAID"))
+    assert.equal(0, bo.env.C_ChatInfo.SendAddonMessage("TEST", "y", "RAID"))
+    world:advance(1)
+    assert.equal(0, send("TEST", "later", "RAID"))
+    assert.equal(3, send("TEST", "too soon", "RAID"))
+  end)
+
+  it("drops group chat past its burst and rate", function()
+    local world = World.new({ members = { { name = "Ann", rank = 2 }, { name = "Bo" } } })
+    local ann = world:join("Ann")
+    for i = 1, World.CHAT_BURST + 2 do ann.env.SendChatMessage("line " .. i, "RAID") end
+    assert.equal(World.CHAT_BURST, #world.chat)
+    assert.equal(2, #world.droppedChat)
+  end)
+
+  it("answers invitations as the invited people do: after seconds, with a decline, or never", function()
+    local game = druid(function(f)
+      f.group = { rank = 2, members = { { name = "Ann", subgroup = 1 } }, answerAfter = 3,
+        answers = { ["Bo-LivingFlame"] = "decline" } }
+      f.guild.members[3].online = true
+      f.guild.members[3].name = "Cy"
+    end)
+    game:login()
+    local lines = {}
+    local frame = game.env.CreateFrame("Frame")
+    frame:RegisterEvent("CHAT_MSG_SYSTEM")
+    frame:SetScript("OnEvent", function(_, _, line) lines[#lines + 1] = line end)
+    game.env.C_PartyInfo.InviteUnit("Bo-LivingFlame")
+    game.env.C_PartyInfo.InviteUnit("Cy")
+    game:advance(2.9)
+    assert.equal(0, game.env.GetNumGroupMembers())
+    game:advance(0.2)
+    assert.equal(2, game.env.GetNumGroupMembers())
+    assert.same({ "Bo-LivingFlame declines your group invitation." }, lines)
+  end)
+
+  it("can give the guild's member count before its rows", function()
+    local game = druid(function(f) f.client.rosterDelay, f.client.rosterRowsAfter = 2, 5 end)
+    game.env.C_GuildInfo.GuildRoster()
+    game:advance(2)
+    assert.equal(3, game.env.GetNumGuildMembers())
+    assert.is_nil(game.env.GetGuildRosterInfo(1))
+    game:advance(5)
+    assert.equal("Ann-LivingFlame", game.env.GetGuildRosterInfo(1))
+  end)
+end)

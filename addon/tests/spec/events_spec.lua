@@ -11,6 +11,15 @@ local function count(list, value)
   return n
 end
 
+-- How many chat lines contain `text`.
+local function chatCount(game, text)
+  local n = 0
+  for _, line in ipairs(game.chat) do
+    if line:find(text, 1, true) then n = n + 1 end
+  end
+  return n
+end
+
 local function profile(game)
   return game:db().characters["Ann-LivingFlame"]
 end
@@ -339,14 +348,6 @@ describe("item info arriving", function()
 end)
 
 describe("captures as the game's events arrive", function()
-  local function chatCount(game, text)
-    local n = 0
-    for _, line in ipairs(game.chat) do
-      if line:find(text, 1, true) then n = n + 1 end
-    end
-    return n
-  end
-
   it("records the new level from PLAYER_LEVEL_UP while the client still answers the old one", function()
     local game = newGame():login()
     game:advance(40)
@@ -435,6 +436,39 @@ describe("waiting for the guild roster", function()
       if line:find("guild roster captured (3 members)", 1, true) then said = said + 1 end
     end
     assert.equal(2, said)
+  end)
+
+  it("captures the login roster when its rows arrive, however late, and never an empty one", function()
+    local cases = {
+      { "the server answers after 12 s", { rosterDelay = 12 }, 13 },
+      { "the count comes 3 s before the rows", { rosterDelay = 1, rosterRowsAfter = 3 }, 5 },
+      { "the rows come after a minute", { rosterDelay = 2, rosterRowsAfter = 60 }, 63 },
+    }
+    for _, case in ipairs(cases) do
+      local game = newGame(function(f)
+        for k, v in pairs(case[2]) do f.client[k] = v end
+      end):login()
+      game:advance(case[3] - 1.5)
+      assert.is_nil(game:db().guild, case[1])
+      assert.is_false(game:said("guild roster captured"), case[1])
+      game:advance(1.5)
+      assert.equal(3, #game:db().guild.members, case[1])
+      assert.equal(1, chatCount(game, "guild roster captured (3 members). /reload to sync it."), case[1])
+      assert.is_false(game:said("(0 members)"), case[1])
+    end
+  end)
+
+  it("answers /zw guild with the members once the rows follow the count", function()
+    local game = newGame(function(f)
+      f.client.rosterDelay, f.client.rosterRowsAfter = 1, 2
+      f.db = { guild = { at = 1718000000, count = 3, members = { { name = "Old" } } } }
+    end):login()
+    game:slash("/zw guild")
+    game:advance(1.5)
+    assert.equal("Old", game:db().guild.members[1].name)
+    game:advance(2)
+    assert.equal(3, #game:db().guild.members)
+    assert.equal(1, chatCount(game, "guild roster captured (3 members). /reload to sync it."))
   end)
 
   it("gives up after five seconds when the roster never arrives", function()

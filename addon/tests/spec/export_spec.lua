@@ -90,6 +90,22 @@ describe("the export code", function()
     assert.is_nil(fromBase64url(code:sub(5)):find("Minor Healing Potion", 1, true))
   end)
 
+  it("takes the keyboard for /zw export, not every time the page shows", function()
+    local game, code = exported()
+    local box = game.ns.pages.export.code
+    assert.equal(code, box:GetText())
+    assert.is_true(box:HasFocus())
+    box:ClearFocus()
+    -- Back to the page from the sidebar, and redrawn by something arriving.
+    game.ns.openMain("log")
+    game.ns.openMain("export")
+    game.ns.refreshActivePage()
+    assert.is_false(box:HasFocus())
+    -- Esc, with no box holding the keyboard, closes the window.
+    game:pressEscape()
+    assert.is_false(game.ns.mainFrame:IsShown())
+  end)
+
   it("leaves the stored profile's recipes in place", function()
     local game = exported()
     local recipes = game:db().characters["Ann-LivingFlame"].professionDetail[1].recipes

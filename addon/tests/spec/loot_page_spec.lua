@@ -290,6 +290,28 @@ describe("the drawn loot page", function()
     assert.equal("-> Zed (loot council)", shown(page(c.Ann).list.pools.lootAwarded)[1].detail:GetText())
   end)
 
+  it("keeps a typed name with its drop when an earlier drop leaves the open list", function()
+    local world, c = night()
+    local p = page(c.Ann)
+    -- The officer types a name for the boots, then runs a free roll on them.
+    local bootsBox = shown(p.list.pools.lootOther)[1]
+    assert.equal(shown(p.list.pools.lootDrop)[1].dropId, bootsBox.dropId)
+    bootsBox.box:Type("Zed")
+    shown(p.list.pools.lootDrop)[1].buttons.Roll:Click()
+    world:advance(3)
+    world:roll("Bo", 57)
+    world:advance(20)
+    -- The boots went to the roll; the gloves' box is the first one now.
+    local others = shown(p.list.pools.lootOther)
+    assert.equal(1, #others)
+    assert.equal("", others[1].box:GetText())
+    others[1].award:Click()
+    world:advance(1)
+    assert.equal(1, #shown(p.list.pools.lootAwarded))
+    assert.equal("-> Bo (Free roll)", shown(p.list.pools.lootAwarded)[1].detail:GetText())
+    assert.is_nil(c.Ann.ns.Loot.all()[others[1].dropId].winner)
+  end)
+
   it("counts a running roll down while it shows", function()
     local world, c = night()
     local p = page(c.Ann)

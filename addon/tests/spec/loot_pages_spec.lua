@@ -67,6 +67,49 @@ describe("the wishlist page", function()
       game.ns.toasts()[1].text:GetText())
   end)
 
+  it("keeps an open note editor and its text while late item data redraws the page", function()
+    -- Both items from one boss, so a priority change reorders them.
+    local raid = { name = "Molten Core", size = 40, bosses = { { name = "Ragnaros", items = {
+      { itemId = 16800, itemName = "Arcanist Boots" }, { itemId = 17076, itemName = "Bonereaver's Edge" } } } } }
+    local game = loggedIn({ catalog({ raid }), snapshot({
+      { itemId = 16800, itemName = "Arcanist Boots", priority = 1 },
+      { itemId = 17076, itemName = "Bonereaver's Edge", priority = 2 } }) }, function(f)
+      -- Neither item is in the client's cache; the server answers them in
+      -- the other order, the second a second after the page opens.
+      f.items = { [16800] = { name = "Arcanist Boots", quality = 4, cached = false, delay = 1.1 },
+        [17076] = { name = "Bonereaver's Edge", quality = 4, cached = false, delay = 0.5 } }
+    end)
+    game:slash("/zw wishlist")
+    local row = game.ns.pages.wishlist.list.pools.wish[2]
+    assert.equal("Bonereaver's Edge", row.entry.name)
+    row.noteButton:Click()
+    local editor = game.ns.noteEditor()
+    editor.input:Type("after Rag")
+    game:advance(2)
+    assert.is_true(editor:IsShown())
+    assert.equal("after Rag", editor.input:GetText())
+    editor.input._scripts.OnEnterPressed(editor.input)
+    assert.equal("after Rag", game:db().wishlist["ann:17076"].note)
+    assert.is_nil(game:db().wishlist["ann:16800"])
+    -- Rows reorder under an open editor: the note still goes to its wish,
+    -- which keeps the priority it was given meanwhile.
+    local pool = game.ns.pages.wishlist.list.pools.wish
+    pool[1].noteButton:Click()
+    editor.input:Type("boots first")
+    pool[1].down:Click()
+    pool[1].down:Click()
+    assert.equal("Bonereaver's Edge", pool[1].entry.name)
+    assert.is_true(editor:IsShown())
+    editor.input._scripts.OnEnterPressed(editor.input)
+    assert.same({ 3, "boots first" }, { game:db().wishlist["ann:16800"].priority, game:db().wishlist["ann:16800"].note })
+    assert.equal("after Rag", game:db().wishlist["ann:17076"].note)
+    -- Going to another page still closes it.
+    game.ns.pages.wishlist.list.pools.wish[1].noteButton:Click()
+    assert.is_true(editor:IsShown())
+    game:slash("/zw bis")
+    assert.is_false(editor:IsShown())
+  end)
+
   it("moves a wish's priority with the arrows and keeps it between 1 and 9", function()
     local game = loggedIn({ catalog({ MC }), snapshot({ { itemId = 16800, itemName = "Arcanist Boots", priority = 2 } }) })
     game:slash("/zw wishlist")
@@ -137,11 +180,22 @@ describe("the raid history page", function()
     local game = loggedIn({ history(EPOCH - 3 * 86400) })
     local all = game.ns.History.rows(false)
     assert.same({ "Molten Core", "Mine", "Theirs", "Nobody's" }, rowTexts({ all[1], all[3], all[4], all[5] }, "title"))
-    assert.equal("|cffc69b6dBo|r  ·  FREE_ROLL", all[4].detail)
+    assert.equal("|cffc69b6dBo|r  ·  Free roll", all[4].detail)
     assert.equal("not handed out", all[5].detail)
     assert.equal("|cffff7c0aAnn|r", all[3].detail)
     local mine = game.ns.History.rows(true)
     assert.equal(3, #mine)
+  end)
+
+  it("names each award reason as the loot page does", function()
+    local cases = { { "DISENCHANT", "Disenchant" }, { "BANK", "Guild bank" }, { "FREE_ROLL", "Free roll" },
+      { "OFFSPEC", "OFFSPEC" } }
+    for _, case in ipairs(cases) do
+      local item = history(EPOCH - 86400)
+      item.payload.raids[1].bosses[1].items[2].reason = case[1]
+      local game = loggedIn({ item })
+      assert.equal("|cffc69b6dBo|r  ·  " .. case[2], game.ns.History.rows(false)[4].detail, case[1])
+    end
   end)
 
   it("shows tonight's own drops on top until the history holds tonight's raid", function()

@@ -52,13 +52,43 @@ describe("the raid night page", function()
     local game, RaidNight = raidNight()
     assert.same({ "Bo", "Dee", "Eve" }, RaidNight.inviteAll())
     assert.equal("Inviting 3 player(s)...", lastToast(game))
-    game:advance(2)
+    game:advance(6)
     local times = {}
     for i, invite in ipairs(game.invites) do times[i] = invite.at - game.invites[1].at end
     assert.same({ 0, 0.25, 0.5 }, times)
     assert.equal(1, game.conversions)
     assert.is_true(game.env.IsInRaid())
     assert.equal(3, game.env.GetNumGroupMembers())
+  end)
+
+  it("keeps turning the party into a raid while people take seconds to answer", function()
+    local raiders = { "Bo", "Dee", "Gus", "Hal", "Ike", "Jo", "Kit", "Lu", "Mo" }
+    local cases = {
+      { "everyone accepts after 3 s", {}, 10, 0 },
+      { "one declines, one never answers", { Gus = "decline", Hal = "never" }, 8, 1 },
+    }
+    for _, case in ipairs(cases) do
+      local game, RaidNight = raidNight(nil, function(f)
+        local roster = {}
+        for i, name in ipairs(raiders) do
+          roster[i] = { name = name, className = "Mage", role = "DAMAGER", group = math.ceil(i / 5) }
+          if name ~= "Bo" and name ~= "Dee" then
+            f.guild.members[#f.guild.members + 1] = { name = name .. "-LivingFlame", rank = "Raider", rankIndex = 3,
+              level = 60, classFile = "MAGE", online = true }
+          end
+        end
+        f.data.items[1] = { id = "rn9", kind = "RAID_NIGHT", receivedAt = 1, payload = { roster = roster } }
+        f.group.answerAfter, f.group.answers = 3, case[2]
+      end)
+      assert.equal(9, #RaidNight.inviteAll(), case[1])
+      game:advance(10)
+      assert.is_true(game.env.IsInRaid(), case[1])
+      assert.equal(case[3], game.env.GetNumGroupMembers(), case[1])
+      assert.equal(case[4], RaidNight.openInvitations(), case[1])
+      -- The unanswered invitation runs out; later roster changes are not ours.
+      game:advance(200)
+      assert.equal(0, RaidNight.openInvitations(), case[1])
+    end
   end)
 
   it("says why it does not invite", function()

@@ -280,4 +280,20 @@ describe("the status page", function()
     assert.truthy(all:find("Guild roster: 3 members, captured just now.", 1, true))
     assert.equal("|cffff9e1aZestwick|r v0.18.2  ·  2 inbox  ·  protocol 1  ·  synced just now", game.chat[#game.chat])
   end)
+
+  it("lists every command word", function()
+    local game = Games.loggedIn()
+    local listed = {}
+    for _, row in ipairs(game.ns.statusRows()) do
+      local line = row.kind == "text" and row.text or ""
+      local first = line:match("^/zw (%l+)")
+      if first then listed[first] = true end
+      for aliases in line:gmatch("%(([%l, ]+)%)") do
+        for word in aliases:gmatch("%l+") do listed[word] = true end
+      end
+    end
+    local words = game.ns.commandWords()
+    assert.equal(24, #words)
+    for _, word in ipairs(words) do assert.is_true(listed[word] == true, word) end
+  end)
 end)

@@ -5,9 +5,13 @@
 -- fixture or from a SavedVariables text (after the files, before
 -- ADDON_LOADED, as the game does), events fired in the game's order with the
 -- game's arguments, registration refused for events the modelled client does
--- not know, data that arrives only when asked for and a moment later (the
--- guild roster, item data, invitations), timers driven by a fake clock, and
--- ZestwickDB written back as a SavedVariables file on logout.
+-- not know, data that arrives only when asked for and as late as a live
+-- server sends it (the guild roster, its count before its rows, item data in
+-- any order, invitations answered by people after seconds or never; each
+-- delay settable per test, see fixtures.lua), timers driven by a virtual
+-- clock the test advances, and ZestwickDB written back as a SavedVariables
+-- file on logout. A shared raid (raid_world.lua) adds the server's limits on
+-- addon messages and group chat.
 --
 --   local Client = require("client")
 --   local game = Client.new(fixture)   -- fixture fields: see fixtures.lua

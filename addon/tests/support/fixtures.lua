@@ -12,10 +12,16 @@
 --                    restoreBeforeFiles, backdropBuiltIn (every frame has the
 --                    backdrop methods), guildRosterApi ("modern" or "older":
 --                    only that request; both by default), modernTradeSkill,
---                    olderTradeSkill, craft (window functions without an open window)
+--                    olderTradeSkill, craft (window functions without an open window),
+--                    rosterDelay (seconds until the guild roster answers a request),
+--                    rosterRowsAfter (the member count comes first, the rows this
+--                    many seconds later), itemDelay (seconds until the server
+--                    answers an uncached item; items[id].delay for one item)
 --   player           name, realm, normalizedRealm (false: no such function),
 --                    className, classFile, race, level
---   group            { raid = bool, size = members including the player }
+--   group            { raid = bool, size = members including the player }; with
+--                    members (raid_roster_api.lua) also rank, answers (name ->
+--                    seconds, "decline" or "never") and answerAfter
 --   inCombat         InCombatLockdown()
 --   gear             slot id -> { link, itemId, itemLevel, enchantText }
 --   specialization   { name, role } (the modern specialization functions)

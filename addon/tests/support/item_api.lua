@@ -2,9 +2,12 @@
 -- only for items it has seen; for any other item it answers nothing, asks the
 -- server, and fires GET_ITEM_INFO_RECEIVED a moment later, after which the
 -- item is known. Icons come at once from the instant lookup, which knows
--- every item. Fixture fields:
---   items   item id -> { name, quality, icon, equipLoc, cached (false: not yet seen) }
+-- every item. The server answers each item on its own time, so answers
+-- arrive in any order. Fixture fields:
+--   items   item id -> { name, quality, icon, equipLoc, cached (false: not yet
+--           seen), delay (seconds this item's answer takes) }
 --   bags    bag 0-4 -> list of item ids (nil for an empty slot), 16 slots each
+--   client.itemDelay   seconds an answer takes unless the item says
 local ItemApi = {}
 
 ItemApi.SERVER_DELAY = 0.2
@@ -25,7 +28,8 @@ function ItemApi.install(env, fixture, client)
     if item.cached == false then
       if not asked[id] then
         asked[id] = true
-        client:schedule(ItemApi.SERVER_DELAY, function()
+        local delay = item.delay or (fixture.client or {}).itemDelay or ItemApi.SERVER_DELAY
+        client:schedule(delay, function()
           item.cached = true
           client:fire("GET_ITEM_INFO_RECEIVED", id, true)
         end)

@@ -1,15 +1,27 @@
 -- The stand-in client's group as the raid-night page meets it: the members
 -- with their raid sub-groups, the player's rank in the group, invitations
--- answered a moment later by online guild members (a party holds five until
--- it is converted to a raid), sub-group moves applied when the server's
--- answer arrives, and the ready check. Every change fires
--- GROUP_ROSTER_UPDATE. Fixture fields (fixture.group):
+-- answered by online guild members when the person at the keyboard gets to
+-- it (a party holds five until it is converted to a raid), sub-group moves
+-- applied when the server's answer arrives, and the ready check. Every change
+-- fires GROUP_ROSTER_UPDATE. Fixture fields (fixture.group):
 --   members   list of { name, classFile, subgroup }; the player is one of them
 --   rank      the player's rank: 2 leader, 1 assistant, 0 member
 --   raid      whether the group is a raid
+--   answers   name -> seconds until that player accepts, "decline" (answered
+--             a few seconds later with the system's decline line) or "never"
+--             (the invitation runs out after INVITE_EXPIRES seconds)
+--   answerAfter  seconds until a player not in `answers` accepts
 local RaidRosterApi = {}
 
+-- The server's answer to a sub-group move.
 RaidRosterApi.ANSWER_DELAY = 0.3
+-- A person reading the invitation and clicking accept.
+RaidRosterApi.ACCEPT_DELAY = 4
+RaidRosterApi.DECLINE_DELAY = 3
+-- How long the game keeps an unanswered invitation open.
+RaidRosterApi.INVITE_EXPIRES = 120
+RaidRosterApi.DECLINE_LINE = "%s declines your group invitation."
+RaidRosterApi.EXPIRED_LINE = "%s does not respond to your group invitation."
 
 function RaidRosterApi.install(env, fixture, client)
   local function group() return fixture.group or {} end
@@ -76,19 +88,33 @@ function RaidRosterApi.install(env, fixture, client)
   env.UnitIsGroupAssistant = function(unit) return unit == "player" and group().rank == 1 end
 
   client.invites = {}
+  local function join(name)
+    local g, m = fixture.group, guildMember(name)
+    if not g or not m or not m.online or inGroup(name) then return end
+    local size = #members()
+    if size >= (g.raid and 40 or 5) then return end
+    g.members = g.members or {}
+    local subgroup = 1
+    while groupSize(subgroup) >= 5 do subgroup = subgroup + 1 end
+    g.members[#g.members + 1] = { name = name, classFile = m.classFile, subgroup = subgroup }
+    changed()
+  end
   local function invite(name)
     client.invites[#client.invites + 1] = { name = name, at = client.now }
-    client:schedule(RaidRosterApi.ANSWER_DELAY, function()
-      local g, m = fixture.group, guildMember(name)
-      if not g or not m or not m.online or inGroup(name) then return end
-      local size = #members()
-      if size >= (g.raid and 40 or 5) then return end
-      g.members = g.members or {}
-      local subgroup = 1
-      while groupSize(subgroup) >= 5 do subgroup = subgroup + 1 end
-      g.members[#g.members + 1] = { name = name, classFile = m.classFile, subgroup = subgroup }
-      changed()
-    end)
+    local g = group()
+    local answer = (g.answers or {})[name]
+    if answer == nil then answer = g.answerAfter or RaidRosterApi.ACCEPT_DELAY end
+    if answer == "decline" then
+      client:schedule(RaidRosterApi.DECLINE_DELAY, function()
+        client:fire("CHAT_MSG_SYSTEM", RaidRosterApi.DECLINE_LINE:format(name))
+      end)
+    elseif answer == "never" then
+      client:schedule(RaidRosterApi.INVITE_EXPIRES, function()
+        client:fire("CHAT_MSG_SYSTEM", RaidRosterApi.EXPIRED_LINE:format(name))
+      end)
+    else
+      client:schedule(answer, function() join(name) end)
+    end
   end
   local function convert()
     local g = fixture.group
@@ -97,6 +123,7 @@ function RaidRosterApi.install(env, fixture, client)
     client.conversions = (client.conversions or 0) + 1
     changed()
   end
+  env.ERR_DECLINE_GROUP_S = RaidRosterApi.DECLINE_LINE
   env.C_PartyInfo = { InviteUnit = invite, ConvertToRaid = convert }
   env.InviteUnit = invite
   env.ConvertToRaid = convert

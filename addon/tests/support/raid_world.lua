@@ -11,6 +11,11 @@
 --   local ann, bo = world:join("Ann"), world:join("Bo")
 --   world:openCorpse(ann, corpse)     -- LOOT_OPENED on Ann's client
 --   world:advance(1)                  -- timers and deliveries of the next second
+--
+-- The server's limits hold as on a live realm: each client may send a small
+-- burst of addon messages per prefix, then about one a second, and a refused
+-- send answers the throttle result instead of going out; group chat beyond
+-- its own burst and rate is dropped by the server (kept in world.droppedChat).
 local Client = require("client")
 local Fixtures = require("fixtures")
 local ItemApi = require("item_api")
@@ -20,6 +25,16 @@ World.__index = World
 
 World.LATENCY = 0.1
 World.REALM = "LivingFlame"
+
+-- Per client and prefix: messages that may go at once, then per second.
+World.ADDON_BURST = 10
+World.ADDON_PER_SECOND = 1
+-- Per client: group chat lines that may go at once, then per second.
+World.CHAT_BURST = 4
+World.CHAT_PER_SECOND = 1
+
+-- The client's answers to SendAddonMessage.
+World.SEND_RESULT = { Success = 0, AddonMessageThrottle = 3, NotInGroup = 5 }
 
 -- The client's format strings (a fixture may swap in another language's).
 World.FORMATS = {
@@ -41,7 +56,8 @@ local CLASS_NAMES = {
 -- items (item id -> { name, quality, uncached: not yet in the clients'
 -- item cache }), lootApi ("older" or
 -- "modern"), formats (replacing World.FORMATS entries), solo (the members
--- play alone: no group at all).
+-- play alone: no group at all), limits ({ addonBurst, addonPerSecond,
+-- chatBurst, chatPerSecond } replacing the World defaults).
 function World.new(options)
   options = options or {}
   local self = setmetatable({
@@ -50,8 +66,14 @@ function World.new(options)
     group = { raid = options.raid ~= false and not options.solo, size = 0 },
     masterLooter = options.masterLooter, lootApi = options.lootApi or "older",
     instance = options.instance == nil and "raid" or options.instance or nil,
-    zone = options.zone or "Molten Core", formats = {},
+    zone = options.zone or "Molten Core", formats = {}, droppedChat = {}, refused = {},
+    limits = {}, buckets = {},
   }, World)
+  local limits = options.limits or {}
+  self.limits.addonBurst = limits.addonBurst or World.ADDON_BURST
+  self.limits.addonPerSecond = limits.addonPerSecond or World.ADDON_PER_SECOND
+  self.limits.chatBurst = limits.chatBurst or World.CHAT_BURST
+  self.limits.chatPerSecond = limits.chatPerSecond or World.CHAT_PER_SECOND
   for k, v in pairs(World.FORMATS) do self.formats[k] = v end
   for k, v in pairs(options.formats or {}) do self.formats[k] = v end
   for i, m in ipairs(options.members or {}) do
@@ -68,6 +90,21 @@ function World:member(name)
   for i, m in ipairs(self.members) do
     if m.name == name then return m, i end
   end
+end
+
+-- Takes one token from the bucket `key` (burst `size`, refilled `rate` a
+-- second on the world's clock); false when it is empty.
+function World:take(key, size, rate)
+  local bucket = self.buckets[key]
+  if not bucket then
+    bucket = { tokens = size, at = self.now }
+    self.buckets[key] = bucket
+  end
+  bucket.tokens = math.min(size, bucket.tokens + (self.now - bucket.at) * rate)
+  bucket.at = self.now
+  if bucket.tokens < 1 then return false end
+  bucket.tokens = bucket.tokens - 1
+  return true
 end
 
 function World:fullName(name)
@@ -341,6 +378,8 @@ function World:install(env, client, me)
     if world.group.raid then return channel == "RAID" or channel == "RAID_WARNING" end
     return channel == "PARTY"
   end
+  env.Enum = env.Enum or {}
+  env.Enum.SendAddonMessageResult = World.SEND_RESULT
   env.C_ChatInfo = {
     RegisterAddonMessagePrefix = function(prefix)
       assert(#prefix <= 16, "prefix too long")
@@ -350,14 +389,21 @@ function World:install(env, client, me)
     end,
     SendAddonMessage = function(prefix, message, channel)
       assert(type(message) == "string" and #message <= 255, "addon message longer than 255 bytes")
-      if not groupChannel(channel) then return false end
-      world.traffic[#world.traffic + 1] = { from = me, prefix = prefix, message = message, channel = channel }
+      if not groupChannel(channel) then return World.SEND_RESULT.NotInGroup end
+      local limits = world.limits
+      if not world:take("addon:" .. me .. ":" .. prefix, limits.addonBurst, limits.addonPerSecond) then
+        world.refused[#world.refused + 1] = { from = me, prefix = prefix, message = message, at = world.now }
+        return World.SEND_RESULT.AddonMessageThrottle
+      end
+      world.traffic[#world.traffic + 1] = {
+        from = me, prefix = prefix, message = message, channel = channel, at = world.now,
+      }
       for _, other in ipairs(world.clients) do
         if (world.registered[other] or {})[prefix] then
           world:later(other, function() other:fire("CHAT_MSG_ADDON", prefix, message, channel, world:fullName(me)) end)
         end
       end
-      return true
+      return World.SEND_RESULT.Success
     end,
   }
   env.SendChatMessage = function(text, channel)
@@ -365,7 +411,11 @@ function World:install(env, client, me)
     assert(groupChannel(channel), "not in a group for " .. tostring(channel))
     local m = world:member(me)
     if channel == "RAID_WARNING" and m.rank < 1 then channel = "RAID" end
-    world.chat[#world.chat + 1] = { from = me, channel = channel, text = text }
+    if not world:take("chat:" .. me, world.limits.chatBurst, world.limits.chatPerSecond) then
+      world.droppedChat[#world.droppedChat + 1] = { from = me, channel = channel, text = text, at = world.now }
+      return
+    end
+    world.chat[#world.chat + 1] = { from = me, channel = channel, text = text, at = world.now }
     world:broadcast("CHAT_MSG_" .. channel, text, world:fullName(me))
   end
   env.RandomRoll = function(low, high)

@@ -6,7 +6,8 @@ local function gearBySlot(fixture, slot)
   return (fixture.gear or {})[slot]
 end
 
--- Seconds between asking for the guild roster and its arrival.
+-- Seconds between asking for the guild roster and its arrival; a fixture
+-- sets its own with client.rosterDelay (a busy server takes many seconds).
 UnitApi.ROSTER_DELAY = 0.4
 
 function UnitApi.install(env, fixture, client)
@@ -46,16 +47,27 @@ function UnitApi.install(env, fixture, client)
     end
   end
 
-  -- Guild roster: empty at login until the addon asks for it; it arrives a
-  -- moment later with GUILD_ROSTER_UPDATE, as the server's answer does.
-  local rosterLoaded = false
+  -- Guild roster: empty at login until the addon asks for it; it arrives
+  -- client.rosterDelay seconds later with GUILD_ROSTER_UPDATE, as the
+  -- server's answer does. With client.rosterRowsAfter the member count comes
+  -- first and the rows only that many seconds later, with another
+  -- GUILD_ROSTER_UPDATE.
+  local countLoaded, rowsLoaded = false, false
   local function requestRoster()
     if not fixture.guild or client.rosterRequested then return end
     client.rosterRequested = true
-    client:schedule(UnitApi.ROSTER_DELAY, function()
+    client.rosterRequests = (client.rosterRequests or 0) + 1
+    client:schedule(features.rosterDelay or UnitApi.ROSTER_DELAY, function()
       client.rosterRequested = false
-      rosterLoaded = true
+      countLoaded = true
+      if not features.rosterRowsAfter then rowsLoaded = true end
       client:fire("GUILD_ROSTER_UPDATE", false)
+      if features.rosterRowsAfter and not rowsLoaded then
+        client:schedule(features.rosterRowsAfter, function()
+          rowsLoaded = true
+          client:fire("GUILD_ROSTER_UPDATE", false)
+        end)
+      end
     end)
   end
   env.IsInGuild = function() return fixture.guild ~= nil end
@@ -63,11 +75,11 @@ function UnitApi.install(env, fixture, client)
   if features.guildRosterApi ~= "modern" then env.GuildRoster = requestRoster end
   env.GetNumGuildMembers = function()
     local guild = fixture.guild
-    if not guild or not rosterLoaded then return 0, 0, 0 end
+    if not guild or not countLoaded then return 0, 0, 0 end
     return guild.count or #guild.members, 0, 0
   end
   env.GetGuildRosterInfo = function(i)
-    local m = rosterLoaded and fixture.guild and fixture.guild.members[i]
+    local m = rowsLoaded and fixture.guild and fixture.guild.members[i]
     if not m then return nil end
     return m.name, m.rank, m.rankIndex, m.level, m.className, m.zone, "", "", m.online, 0, m.classFile
   end
