@@ -24,12 +24,15 @@ namespace {
 namespace fs = std::filesystem;
 
 // The full runner: beside this program in a build folder, else where the
-// package installs it.
+// installation puts it relative to this program's folder (bin/ and
+// libexec/zestwick-companion/ under the same prefix).
 std::string full_runner() {
   std::error_code ec;
-  fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path() / "zestwick-cli-full";
-  if (!ec && fs::exists(beside, ec)) return beside.string();
-  return ZESTWICK_CLI_FULL_PATH;
+  const fs::path folder = fs::read_symlink("/proc/self/exe", ec).parent_path();
+  if (ec) return "zestwick-cli-full";
+  fs::path beside = folder / "zestwick-cli-full";
+  if (fs::exists(beside, ec)) return beside.string();
+  return (folder / ZESTWICK_CLI_FULL_DIR / "zestwick-cli-full").lexically_normal().string();
 }
 
 int become_full_runner(char** argv) {

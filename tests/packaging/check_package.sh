@@ -90,5 +90,62 @@ done
 check "Recommends the keyring and the URL handler" \
   test "$(dpkg-deb -f "$deb" Recommends)" = "gnome-keyring, xdg-utils"
 
+check "the description is the text, without list separators" \
+  bash -c '! dpkg-deb -f "$0" Description | grep -q ";"' "$deb"
+
+# The unpacked programs run from where they were unpacked: no path of the
+# build's configured prefix may be needed.
+home="$scratch/home"
+mkdir -p "$home"
+run_env=(env -u APPDATA -u XDG_CONFIG_HOME HOME="$home" WINEPREFIX="$home/prefix")
+cli="$root/usr/bin/zestwick-cli"
+check "the unpacked zestwick-cli --help runs" \
+  bash -c '"$@" >"$HOME/help.out" 2>&1 && grep -q "^usage: zestwick-cli" "$HOME/help.out"' _ "${run_env[@]}" "$cli" --help
+check "the unpacked zestwick-cli get_status runs" \
+  bash -c '"$@" >"$HOME/status.out" 2>"$HOME/status.err" && grep -q "\"prefs\"" "$HOME/status.out"' _ "${run_env[@]}" "$cli" get_status
+if ! "${run_env[@]}" "$cli" --help >/dev/null 2>&1; then "${run_env[@]}" "$cli" --help 2>&1 | head -n 3 >&2; fi
+
+# Signed in against the guild stand-in (in a private session only: the
+# sign-in goes to the session's Secret Service), watch starts its scheduler
+# and ends with 0 on SIGTERM.
+if [ -n "${ZW_PRIVATE_SESSION:-}" ] && [ -x "${ZW_DEVSERVER:-}" ] && [ -x "${ZW_TEST_BROWSER:-}" ]; then
+  "$ZW_DEVSERVER" --auto-redirect --port-file "$scratch/port" >"$scratch/devserver.log" 2>&1 &
+  devserver=$!
+  trap 'kill "$devserver" 2>/dev/null; rm -rf "$scratch"' EXIT
+  for _ in $(seq 100); do [ -s "$scratch/port" ] && break; sleep 0.1; done
+  base="http://127.0.0.1:$(cat "$scratch/port")"
+  check "the unpacked zestwick-cli pair signs in" \
+    "${run_env[@]}" ZESTWICK_BASE_URL="$base" BROWSER="$ZW_TEST_BROWSER" "$cli" pair
+  "${run_env[@]}" ZESTWICK_BASE_URL="$base" "$cli" watch 2>"$scratch/watch.err" &
+  watch=$!
+  started=no
+  for _ in $(seq 300); do
+    if grep -q "auto-sync started" "$scratch/watch.err"; then started=yes; break; fi
+    kill -0 "$watch" 2>/dev/null || break
+    sleep 0.1
+  done
+  check "the unpacked zestwick-cli watch starts" test "$started" = yes
+  kill -TERM "$watch" 2>/dev/null || true
+  watch_status=0
+  wait "$watch" || watch_status=$?
+  check "watch ends with 0 on SIGTERM" test "$watch_status" = 0
+  [ "$started" = yes ] && [ "$watch_status" = 0 ] || cat "$scratch/watch.err" >&2
+  "${run_env[@]}" ZESTWICK_BASE_URL="$base" "$cli" logout >/dev/null 2>&1 || true
+else
+  echo "watch not run: needs the private session, ZW_DEVSERVER and ZW_TEST_BROWSER"
+fi
+if command -v systemd-analyze >/dev/null 2>&1; then
+  # The unit as installed, its ExecStart pointed at the unpacked program (a
+  # user manager's check cannot take another root): no complaint, and a
+  # program there to run.
+  mkdir -p "$scratch/unit" "$scratch/runtime"
+  chmod 700 "$scratch/runtime"
+  sed "s#^ExecStart=/usr/bin/zestwick-cli#ExecStart=$root/usr/bin/zestwick-cli#" "$unit" >"$scratch/unit/zestwick-watch.service"
+  verify_out=$(XDG_RUNTIME_DIR="$scratch/runtime" systemd-analyze verify --user "$scratch/unit/zestwick-watch.service" 2>&1) &&
+    verified=yes || verified=no
+  check "systemd-analyze verifies the unit" test "$verified" = yes -a -z "$verify_out"
+  [ -z "$verify_out" ] || echo "$verify_out" >&2
+fi
+
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
 echo "package checks passed: $(basename "$deb")"
