@@ -64,12 +64,15 @@ void AutoSyncScheduler::start_up() {
   change_seen_at_.reset();
   last_start_.reset();
   started_ = false;
+  signed_out_seen_ = !state_.tokens();
 }
 
 void AutoSyncScheduler::tick() {
   // Paused, switched off or signed out: observe nothing, so the next observing
   // tick compares against what was seen before.
-  if (pref_bool("paused", false) || !pref_bool("autoSync", true) || !state_.tokens()) return;
+  const bool signed_in = static_cast<bool>(state_.tokens());
+  if (!signed_in) signed_out_seen_ = true;
+  if (pref_bool("paused", false) || !pref_bool("autoSync", true) || !signed_in) return;
 
   bool running = client_running();
   std::optional<std::uint32_t> pid = running_pid();
@@ -94,6 +97,17 @@ void AutoSyncScheduler::tick() {
   bool files_settled = at_least(change_seen_at_, kSettleTime);
   bool periodic_due = !last_start_ || at_least(last_start_, running ? kPeriodWhileRunning : kPeriodWhileStopped);
   bool retry_due = pref_bool("pendingInbox", false) && (!last_start_ || at_least(last_start_, kInboxRetryInterval));
+
+  // Signed in since the last observing tick: the window that signed in runs
+  // the first sync itself, so this one only starts the periods from now.
+  if (signed_out_seen_) {
+    signed_out_seen_ = false;
+    started_ = true;
+    change_seen_at_.reset();
+    last_start_ = clock_.now();
+    append_companion_log("signed in: the sign-in's own sync is the first");
+    return;
+  }
 
   std::string trigger;
   if (!started_) {

@@ -92,6 +92,7 @@ class AutoSyncScheduler {
   std::optional<MonotonicInstant> change_seen_at_;
   std::optional<MonotonicInstant> last_start_;
   bool started_ = false;
+  bool signed_out_seen_ = false;  // signed out at start or at a tick since the last observing one
 };
 
 }  // namespace zw

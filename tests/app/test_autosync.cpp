@@ -262,12 +262,21 @@ const Scenario kScenarios[] = {
        clock.at(300s, [&] { test.set_pref("autoSync", true); });
      },
      400s, {"5 companion started (game running: true)", "300 client exit detected (was pid Some(99))"}},
-    {"FirstSyncWaitsForSignIn",
+    // The window that signs in runs the first sync itself: the scheduler
+    // starts its periods there instead of syncing beside it.
+    {"SignInAfterStartStartsThePeriods",
      [](auto& test, auto& clock, auto&) {
        test.state_.set_tokens(std::nullopt);
        clock.at(1002s, [&] { test.state_.set_tokens(zw::Tokens{.access_token = "a"}); });
      },
-     1100s, {"1005 companion started (game running: false)"}},
+     4700s, {"4605 periodic (game running: false)"}},
+    {"SignInAgainStartsThePeriodsAgain",
+     [](auto& test, auto& clock, auto& game) {
+       clock.at(100s, [&] { test.state_.set_tokens(std::nullopt); });
+       clock.at(200s, [&] { game.start("Wow.exe", 12); });
+       clock.at(4000s, [&] { test.state_.set_tokens(zw::Tokens{.access_token = "a"}); });
+     },
+     4700s, {"5 companion started (game running: false)", "4600 periodic (game running: true)"}},
     {"StartOutranksEveryOtherTrigger",
      [](auto& test, auto&, auto& game) {
        test.set_pref("pendingInbox", true);
