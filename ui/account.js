@@ -8,6 +8,7 @@ import { onBusyChange, page, setBusy, updateButtons, updateSyncView } from "./st
 import { syncNow } from "./sync-card.js";
 import { parseDate, shorten } from "./text.js";
 import { showToast } from "./toasts.js";
+import { trace } from "./trace.js";
 
 const $ = (id) => document.getElementById(id);
 
@@ -58,17 +59,34 @@ async function refreshPairingLogged() {
   }
 }
 
-// The browser did not open: the address reaches the player here, to open by
-// hand, while the program keeps waiting for the sign-in to come back.
+const signInCancelled = "sign-in cancelled";
+
+// While the sign-in waits its address shows under the button, with Copy link
+// and Cancel: a browser that started may still show nothing (another screen, a
+// browser that failed after starting). When the browser program did fail, the
+// reason is said too.
 function showSignInLink(payload) {
   const url = typeof payload?.url === "string" ? payload.url : "";
-  if (!url) return;
-  const reason = typeof payload?.reason === "string" ? payload.reason : "the browser did not open";
-  $("sign-in-link-reason").textContent = "Your browser did not open (" + shorten(reason) + "). Open this link in a browser to sign in:";
+  if (!url || !page.signingIn) return;
   $("sign-in-url").value = url;
   $("sign-in-link").hidden = false;
+  trace("sign-in link", url);
+  if (typeof payload?.reason !== "string") {
+    $("sign-in-link-reason").textContent = "Finish signing in in your browser. If it did not open, open this link in a browser:";
+    return;
+  }
+  const reason = payload.reason;
+  $("sign-in-link-reason").textContent = "Your browser did not open (" + shorten(reason) + "). Open this link in a browser to sign in:";
   logActivity("sign-in: " + reason + "; the sign-in link is shown to open by hand", "error");
   showToast("Your browser did not open. Copy the sign-in link from the Sync card and open it in a browser.", "error");
+}
+
+async function cancelSignIn() {
+  try {
+    await invoke("cancel_pair");
+  } catch (error) {
+    showToast("Could not cancel the sign-in: " + shorten(error), "error");
+  }
 }
 
 function hideSignInLink() {
@@ -87,8 +105,10 @@ async function copySignInLink() {
   showToast("Sign-in link copied. Paste it into your browser.", "ok");
 }
 
+// Only the sign-in button waits: the rest of the page stays usable.
 async function signIn() {
-  setBusy(true);
+  page.signingIn = true;
+  updateButtons();
   hideSignInLink();
   logActivity("opening your browser for Discord sign-in…");
   let signedIn = false;
@@ -98,12 +118,17 @@ async function signIn() {
     logActivity("signed in (Discord ID " + (result?.user?.id ?? "?") + ")", "ok");
     showToast("Signed in. Running the first sync now.", "ok");
   } catch (error) {
-    logActivity("sign-in failed: " + error, "error");
-    showToast("Sign-in failed: " + shorten(error), "error");
+    if (error === signInCancelled) {
+      logActivity("sign-in cancelled");
+      showToast("Sign-in cancelled.", "info");
+    } else {
+      logActivity("sign-in failed: " + error, "error");
+      showToast("Sign-in failed: " + shorten(error), "error");
+    }
   } finally {
+    page.signingIn = false;
     hideSignInLink();
     await refreshPairingLogged();
-    setBusy(false);
   }
   if (signedIn) await syncNow();
 }
@@ -124,8 +149,8 @@ async function signOut() {
 }
 
 function updateAccountButtons() {
-  $("pair").disabled = page.busy;
-  $("logout").disabled = page.busy;
+  $("pair").disabled = page.busy || page.signingIn;
+  $("logout").disabled = page.busy || page.signingIn;
 }
 
 export function setUpAccount() {
@@ -134,6 +159,7 @@ export function setUpAccount() {
   $("logout").addEventListener("click", signOut);
   $("copy-sign-in-url").addEventListener("click", () =>
     copySignInLink().catch((error) => showToast("Could not copy the link: " + shorten(error), "error")));
+  $("cancel-sign-in").addEventListener("click", cancelSignIn);
   $("sign-in-url").addEventListener("focus", (event) => event.target.select());
   listen("sign-in-url", showSignInLink);
 }

@@ -12,6 +12,7 @@ export const syncView = {
 
 export const page = {
   busy: false,
+  signingIn: false,
   paired: false,
   manualPending: false,
   syncWaiters: [],

@@ -56,8 +56,13 @@ const std::vector<Command>& commands() {
        read_profiles_command},
       {"pair", background,
        [](AppContext& ctx, const CommandArgs&) -> Result<Json> {
-         // The page (or the command line) shows the address when the browser could not.
+         // The page (or the command line) shows the address while the sign-in waits.
          return pair(ctx.state, [&events = ctx.events](const Json& notice) { events.emit("sign-in-url", notice); });
+       }},
+      {"cancel_pair", immediate,
+       [](AppContext& ctx, const CommandArgs&) -> Result<Json> {
+         cancel_sign_in(ctx.state);
+         return Json(nullptr);
        }},
       {"pair_status", immediate,
        [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair_status(ctx.state); }},

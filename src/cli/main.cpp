@@ -37,7 +37,7 @@ constexpr const char* kHelp =
     "\n"
     "Commands (JSON-ARGS is one JSON object; commands without arguments need none):\n"
     "  pair                       sign in through the browser (prints the address\n"
-    "                             when the browser cannot show it)\n"
+    "                             to open by hand if the browser shows nothing)\n"
     "  pair_status                who is signed in\n"
     "  logout                     sign out and forget the stored sign-in\n"
     "  sync_now                   one forced sync; its events on standard error\n"

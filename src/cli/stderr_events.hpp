@@ -15,9 +15,13 @@ class StderrEvents final : public zw::EventSink {
     std::lock_guard lock(mutex_);
     std::cerr << "event " << name << ' ' << zw::to_json_text(payload) << '\n';
     if (name == "sign-in-url" && payload.is_object()) {
-      // The browser could not show the sign-in page: the player opens it by hand.
-      std::cerr << payload.value("reason", std::string()) << "\nOpen this address in a browser to sign in:\n"
-                << payload.value("url", std::string()) << '\n';
+      // Always shown: a browser that started may still show nothing.
+      if (payload.contains("reason")) {
+        std::cerr << payload.value("reason", std::string()) << "\nOpen this address in a browser to sign in:\n";
+      } else {
+        std::cerr << "Waiting for the sign-in in your browser. If it did not open, open this address:\n";
+      }
+      std::cerr << payload.value("url", std::string()) << '\n';
     }
     std::cerr << std::flush;
   }

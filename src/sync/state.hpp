@@ -1,5 +1,7 @@
 #pragma once
 // The one shared state of the running program.
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -43,6 +45,11 @@ class CompanionState {
     return std::exchange(tokens_, std::nullopt);
   }
 
+  // Asks the sign-in waiting now to stop: a sign-in ends its wait when the
+  // count differs from the one it began with.
+  void cancel_sign_in() { ++sign_in_cancels_; }
+  std::uint64_t sign_in_cancels() const { return sign_in_cancels_.load(); }
+
   // Admits one sync run at a time; only ever taken with try_lock.
   std::mutex& sync_lock() { return sync_lock_; }
 
@@ -51,6 +58,7 @@ class CompanionState {
   std::optional<Tokens> tokens_;
   std::optional<std::string> store_failure_;
   std::mutex sync_lock_;
+  std::atomic<std::uint64_t> sign_in_cancels_{0};
 };
 
 }  // namespace zw

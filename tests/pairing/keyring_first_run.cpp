@@ -63,9 +63,11 @@ TEST_F(FirstRun, BrowserFailsTheAddressIsUsedAndTheSignInOutlivesRestarts) {
   // Sign-in: the browser fails, the address reaches the player, who opens it.
   zwtest::RunningProcess pair({zwtest::cli_path(), "pair"}, env);
   std::string event_line, url;
+  // The address is printed once the browser starts, and again with the
+  // reason when it fails.
   while (auto line = pair.next_error_line()) {
-    if (line->starts_with("event sign-in-url ")) event_line = *line;
-    if (line->starts_with(base_url + "/api/auth/companion/start?")) {
+    if (line->starts_with("event sign-in-url {\"reason\"")) event_line = *line;
+    if (!event_line.empty() && line->starts_with(base_url + "/api/auth/companion/start?")) {
       url = *line;
       break;
     }

@@ -3,7 +3,11 @@
 // revoke, against the guild stand-in and small fakes.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <functional>
 #include <future>
+#include <mutex>
+#include <thread>
 #include <optional>
 
 #include <sys/stat.h>
@@ -24,6 +28,39 @@ namespace {
 
 struct NoEvents final : zw::EventSink {
   void emit(std::string_view, const Json&) override {}
+};
+
+// The sign-in addresses pair hands on, as they come, from any thread.
+class Notices {
+ public:
+  zw::SignInUrlNotice receiver() {
+    return [this](const Json& notice) {
+      std::lock_guard lock(mutex_);
+      told_.push_back(notice);
+      changed_.notify_all();
+    };
+  }
+  // Waits (at most a minute) for a notice that `wanted` accepts.
+  std::optional<Json> wait_for(const std::function<bool(const Json&)>& wanted) {
+    std::unique_lock lock(mutex_);
+    std::optional<Json> found;
+    changed_.wait_for(lock, std::chrono::minutes(1), [&] {
+      for (const Json& n : told_) {
+        if (wanted(n)) found = n;
+      }
+      return found.has_value();
+    });
+    return found;
+  }
+  std::vector<Json> all() {
+    std::lock_guard lock(mutex_);
+    return told_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Json> told_;
 };
 
 }  // namespace
@@ -146,10 +183,13 @@ TEST(Pair, FailuresLeaveTheStateAsItWas) {
   EXPECT_EQ(guild.control("GET", "state")["sessions"], 0);
 }
 
-// A browser that cannot show the page: the address goes to the receiver with
-// the reason, the wait for the callback goes on, and the address still works.
-// The exchange is made to fail so the keyring is never written here.
-TEST(Pair, ABrowserThatFailsHandsTheAddressOnAndTheWaitGoesOn) {
+// The address goes to the receiver as soon as the browser was started, and
+// again with the reason when the browser cannot show the page; the wait for the
+// callback goes on, and the address still works. A browser that exits at once
+// without ever showing the page looks like one that works: its address is
+// there all the same. The exchange is made to fail so the keyring is never
+// written here.
+TEST(Pair, TheAddressIsHandedOnAndTheWaitGoesOn) {
   zwtest::GuildDevServer guild({"--auto-redirect"});
   zwtest::EnvScope base("ZESTWICK_BASE_URL", guild.url());
   guild.control("POST", "failure", {{"status", 400}, {"body", "stop here"}, {"path", "/api/auth/companion/token"}});
@@ -161,15 +201,17 @@ TEST(Pair, ABrowserThatFailsHandsTheAddressOnAndTheWaitGoesOn) {
   };
   const std::string no_handler = script("no-handler", "echo 'xdg-open: no method available' >&2; exit 3");
   const std::string crashing = script("crashing", "kill -9 $$");
+  const std::string silent = script("silent", "exit 0");
   zwtest::TempDir empty;
   const std::string none = empty.path().string();
   struct Case {
     std::optional<std::string> browser;
-    std::string reason;  // the whole reason, or its start when it ends with ": "
+    std::string reason;  // the whole reason, its start when it ends with ": ", none for a browser that started
   } cases[] = {
       {"/nonexistent/browser", "could not open the browser: /nonexistent/browser: "},
       {no_handler, "could not open the browser: " + no_handler + " exited with status 3"},
       {crashing, "could not open the browser: " + crashing + " was ended by signal 9"},
+      {silent, ""},
       // Without $BROWSER the desktop's handler is asked; here there is none.
       {std::nullopt, "could not open the browser: "},
   };
@@ -179,18 +221,20 @@ TEST(Pair, ABrowserThatFailsHandsTheAddressOnAndTheWaitGoesOn) {
     zwtest::EnvScope data_dirs("XDG_DATA_DIRS", none), data_home("XDG_DATA_HOME", none),
         config_dirs("XDG_CONFIG_DIRS", none), config_home("XDG_CONFIG_HOME", none);
     zw::CompanionState state(zwtest::sample_tokens());
-    std::promise<Json> notice;
-    auto paired = std::async(std::launch::async, [&] {
-      return zw::pair(state, [&](const Json& n) { notice.set_value(n); });
-    });
-    const Json told = notice.get_future().get();
-    const std::string reason = told["reason"];
-    if (c.reason.ends_with(": ")) {
-      EXPECT_TRUE(reason.starts_with(c.reason) && reason.size() > c.reason.size()) << reason;
-    } else {
-      EXPECT_EQ(reason, c.reason);
+    Notices notices;
+    auto paired = std::async(std::launch::async, [&] { return zw::pair(state, notices.receiver()); });
+    const bool fails = !c.reason.empty();
+    auto told = notices.wait_for([&](const Json& n) { return n.contains("reason") == fails; });
+    ASSERT_TRUE(told) << "no notice came";
+    if (fails) {
+      const std::string reason = (*told)["reason"];
+      if (c.reason.ends_with(": ")) {
+        EXPECT_TRUE(reason.starts_with(c.reason) && reason.size() > c.reason.size()) << reason;
+      } else {
+        EXPECT_EQ(reason, c.reason);
+      }
     }
-    const std::string url = told["url"];
+    const std::string url = (*told)["url"];
     EXPECT_TRUE(url.starts_with(guild.url() + "/api/auth/companion/start?redirect_uri=")) << url;
 
     auto opened = zwtest::run_process({zwtest::test_browser_path(), url});
@@ -199,40 +243,92 @@ TEST(Pair, ABrowserThatFailsHandsTheAddressOnAndTheWaitGoesOn) {
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), "token exchange failed (400 Bad Request): stop here");
     EXPECT_EQ(state.tokens(), zwtest::sample_tokens());
+    // Every notice names the same address; none without a reason follows a failure.
+    const std::vector<Json> all = notices.all();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      EXPECT_EQ(all[i]["url"], url);
+      if (i > 0 && all[i - 1].contains("reason")) {
+        EXPECT_TRUE(all[i].contains("reason")) << all[i];
+      }
+    }
+    if (!fails) {
+      EXPECT_EQ(all.size(), 1u);
+    }
   }
 }
 
-// zestwick-cli pair prints the address for the player when the browser fails.
+// Cancel ends the wait at once; a cancel from before the sign-in began is not
+// this sign-in's.
+TEST(Pair, CancelEndsTheWait) {
+  zwtest::GuildDevServer guild;
+  zwtest::EnvScope base("ZESTWICK_BASE_URL", guild.url());
+  zwtest::TempDir dir;
+  zwtest::write_file(dir / "silent", "#!/bin/sh\nexit 0\n");
+  ::chmod((dir / "silent").c_str(), 0755);
+  zwtest::EnvScope browser("BROWSER", (dir / "silent").string());
+  zw::CompanionState state;
+  zw::cancel_sign_in(state);  // before: no effect on the next sign-in
+  Notices notices;
+  auto paired = std::async(std::launch::async, [&] { return zw::pair(state, notices.receiver()); });
+  ASSERT_TRUE(notices.wait_for([](const Json& n) { return n.contains("url"); }));
+  EXPECT_EQ(paired.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout) << "still waiting";
+  zw::cancel_sign_in(state);
+  auto result = paired.get();
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), "sign-in cancelled");
+  EXPECT_FALSE(state.tokens());
+}
+
+// zestwick-cli pair always prints the address for the player: with the reason
+// when the browser fails, and when it started, in case it shows nothing.
 TEST(Pair, CommandLinePrintsTheAddress) {
   zwtest::GuildDevServer guild({"--auto-redirect"});
   guild.control("POST", "failure", {{"status", 400}, {"body", "stop here"}, {"path", "/api/auth/companion/token"}});
   zwtest::TempDir dir;
-  zwtest::RunningProcess pair({zwtest::cli_path(), "pair"}, {{"APPDATA", dir.path().string()},
-                                                             {"ZESTWICK_BASE_URL", guild.url()},
-                                                             {"BROWSER", "/nonexistent/browser"}});
-  std::vector<std::string> lines;
-  while (auto line = pair.next_error_line()) {
-    lines.push_back(*line);
-    if (line->starts_with(guild.url())) break;
-  }
-  ASSERT_EQ(lines.size(), 4u) << testing::PrintToString(lines);
-  EXPECT_TRUE(lines[0].starts_with("event sign-in-url {\"reason\":\"could not open the browser: /nonexistent/browser: "))
-      << lines[0];
-  EXPECT_TRUE(lines[1].starts_with("could not open the browser: /nonexistent/browser: ")) << lines[1];
-  EXPECT_EQ(lines[2], "Open this address in a browser to sign in:");
-  EXPECT_NE(lines[0].find("\"url\":\"" + lines[3] + "\""), std::string::npos);
+  zwtest::write_file(dir / "silent", "#!/bin/sh\nexit 0\n");
+  ::chmod((dir / "silent").c_str(), 0755);
+  struct Case {
+    std::string browser;
+    std::string event_start;
+    std::vector<std::string> said;  // the lines between the event and the address; one ending in ": " is a start
+  } cases[] = {
+      {"/nonexistent/browser", "event sign-in-url {\"reason\":\"could not open the browser: /nonexistent/browser: ",
+       {"could not open the browser: /nonexistent/browser: ", "Open this address in a browser to sign in:"}},
+      {(dir / "silent").string(), "event sign-in-url {\"url\":\"",
+       {"Waiting for the sign-in in your browser. If it did not open, open this address:"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.browser);
+    zwtest::RunningProcess pair({zwtest::cli_path(), "pair"}, {{"APPDATA", dir.path().string()},
+                                                               {"ZESTWICK_BASE_URL", guild.url()},
+                                                               {"BROWSER", c.browser}});
+    std::vector<std::string> lines;
+    while (auto line = pair.next_error_line()) {
+      lines.push_back(*line);
+      if (line->starts_with(guild.url())) break;
+    }
+    ASSERT_EQ(lines.size(), c.said.size() + 2) << testing::PrintToString(lines);
+    EXPECT_TRUE(lines[0].starts_with(c.event_start)) << lines[0];
+    for (std::size_t i = 0; i < c.said.size(); ++i) {
+      const std::string& want = c.said[i];
+      EXPECT_TRUE(want.ends_with(": ") ? lines[i + 1].starts_with(want) : lines[i + 1] == want) << lines[i + 1];
+    }
+    const std::string& url = lines.back();
+    EXPECT_NE(lines[0].find("\"url\":\"" + url + "\""), std::string::npos);
 
-  EXPECT_EQ(zwtest::run_process({zwtest::test_browser_path(), lines[3]}).exit_code, 0);
-  auto done = pair.wait();
-  EXPECT_EQ(done.exit_code, 1);
-  EXPECT_EQ(done.err, "token exchange failed (400 Bad Request): stop here\n");
-  EXPECT_EQ(done.out, "");
+    EXPECT_EQ(zwtest::run_process({zwtest::test_browser_path(), url}).exit_code, 0);
+    auto done = pair.wait();
+    EXPECT_EQ(done.exit_code, 1);
+    EXPECT_EQ(done.err, "token exchange failed (400 Bad Request): stop here\n");
+    EXPECT_EQ(done.out, "");
+  }
 }
 
 TEST(Commands, PairingCommandsAndTheirKinds) {
   EXPECT_EQ(zw::command_kind("pair"), zw::CommandKind::background);
   EXPECT_EQ(zw::command_kind("logout"), zw::CommandKind::background);
   EXPECT_EQ(zw::command_kind("pair_status"), zw::CommandKind::immediate);
+  EXPECT_EQ(zw::command_kind("cancel_pair"), zw::CommandKind::immediate);
 
   NoEvents events;
   zw::CompanionState state;

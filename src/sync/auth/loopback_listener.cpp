@@ -166,7 +166,8 @@ int poll_wait_ms(std::chrono::steady_clock::time_point now, std::chrono::steady_
 // answered with the 404 after `read_wait`, and never delays the others.
 Result<std::string> wait_for_callback(LoopbackListener listener, std::string_view expected_state,
                                       std::chrono::milliseconds wait,
-                                      std::chrono::milliseconds read_wait) {
+                                      std::chrono::milliseconds read_wait,
+                                      const std::function<bool()>& cancelled) {
   const loopback_socket::Socket listening = listener.socket();
   const auto deadline = std::chrono::steady_clock::now() + wait;
   std::vector<Connection> connections;
@@ -174,6 +175,7 @@ Result<std::string> wait_for_callback(LoopbackListener listener, std::string_vie
   while (true) {
     auto now = std::chrono::steady_clock::now();
     if (now >= deadline) return fail("timed out waiting for the browser login");
+    if (cancelled && cancelled()) return fail("sign-in cancelled");
     // Connections whose time ran out get the 404.
     for (auto it = connections.begin(); it != connections.end();) {
       if (now >= it->deadline()) {
@@ -183,7 +185,7 @@ Result<std::string> wait_for_callback(LoopbackListener listener, std::string_vie
         ++it;
       }
     }
-    auto wake = deadline;
+    auto wake = cancelled ? std::min(deadline, now + kCancelCheckInterval) : deadline;
     polled.assign(1, listening);
     for (const Connection& c : connections) {
       polled.push_back(c.socket());

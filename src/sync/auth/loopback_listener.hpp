@@ -3,6 +3,7 @@
 // http://127.0.0.1:<port>/callback with the login code.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -50,11 +51,14 @@ std::map<std::string, std::string> request_query(std::string_view request_text);
 // `expected_state`, then answers it with the success page and gives its code
 // ("no login code returned" when it has none). Everything else gets a 404 and
 // the wait goes on, until `wait` has passed ("timed out waiting for the browser
-// login"). Connections are served side by side, each with `read_wait` to send
-// its request line, so silent ones never hold up the browser's. The listener
-// is closed when this returns.
+// login"), or until `cancelled` answers true ("sign-in cancelled"; asked at
+// least every kCancelCheckInterval). Connections are served side by side, each
+// with `read_wait` to send its request line, so silent ones never hold up the
+// browser's. The listener is closed when this returns.
+inline constexpr std::chrono::milliseconds kCancelCheckInterval{200};
 Result<std::string> wait_for_callback(LoopbackListener listener, std::string_view expected_state,
                                       std::chrono::milliseconds wait = kBrowserLoginWait,
-                                      std::chrono::milliseconds read_wait = kCallbackReadWait);
+                                      std::chrono::milliseconds read_wait = kCallbackReadWait,
+                                      const std::function<bool()>& cancelled = {});
 
 }  // namespace zw

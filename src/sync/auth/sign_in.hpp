@@ -22,19 +22,23 @@ std::string sign_in_url(std::string_view base_url, std::string_view redirect, st
 // failure, or the login response's missing member.
 Result<Tokens> exchange_code(const std::string& code, const std::string& verifier, const std::string& redirect);
 
-// Told the sign-in page's address when the browser could not show it:
-// {"reason":"could not open the browser: ...","url":"<sign-in URL>"}. May be
-// called from another thread, never after pair has returned.
+// Told the sign-in page's address while the sign-in waits: {"url":"<sign-in
+// URL>"} once the browser was started, and {"reason":"could not open the
+// browser: ...","url":...} when the browser could not show it. May be called
+// from another thread, never after pair has returned.
 using SignInUrlNotice = std::function<void(const Json& notice)>;
 
 // Signs in: opens the sign-in page in the browser, waits for the loopback
 // callback, exchanges the code, saves the record and puts it into `state`.
-// Answers {"user":{"id","member","officer"}}. When the browser cannot be
-// started, or its program ends with a failure, the address goes to
-// `on_browser_failure` and the wait for the callback goes on, so the player
-// can open it by hand; without a receiver a browser that cannot be started
-// ends sign-in with "could not open the browser: " + the description.
-Result<Json> pair(CompanionState& state, SignInUrlNotice on_browser_failure = {});
+// Answers {"user":{"id","member","officer"}}. The address goes to
+// `on_url` while the wait goes on, so the player can always open it by hand;
+// without a receiver a browser that cannot be started ends sign-in with
+// "could not open the browser: " + the description. cancel_sign_in ends the
+// wait with "sign-in cancelled".
+Result<Json> pair(CompanionState& state, SignInUrlNotice on_url = {});
+
+// Ends the wait of a sign-in in progress (none: nothing happens).
+void cancel_sign_in(CompanionState& state);
 
 // {"paired":true,"pairedAt":...,"user":{...}} or {"paired":false,"user":null};
 // signed out because the store could not be read, the answer also carries

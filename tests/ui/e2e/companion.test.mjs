@@ -90,6 +90,8 @@ it("signs in, syncs and shows the result through the page", { skip: !companion &
   await eventually(() => existsSync(portFile) && readFileSync(portFile, "utf8").trim() !== "", "the guild stand-in");
   const baseUrl = "http://127.0.0.1:" + readFileSync(portFile, "utf8").trim();
 
+  const silentBrowser = join(dir, "silent-browser");
+  writeFileSync(silentBrowser, "#!/bin/sh\nexit 0\n", { mode: 0o755 });
   const home = join(dir, "home");
   for (const sub of ["home", "config", "data", "cache", "run", "appdata"]) mkdirSync(join(dir, sub), { recursive: true, mode: 0o700 });
   const app = startProcess(
@@ -105,7 +107,9 @@ it("signs in, syncs and shows the result through the page", { skip: !companion &
       APPDATA: join(dir, "appdata"),
       WINEPREFIX: prefix,
       ZESTWICK_BASE_URL: baseUrl,
-      BROWSER: browser,
+      // A browser that starts and shows nothing: the player opens the
+      // address the window shows by hand.
+      BROWSER: silentBrowser,
       ZESTWICK_DEBUG_PAGE: "1",
     },
     join(dir, "companion.out"),
@@ -129,9 +133,15 @@ it("signs in, syncs and shows the result through the page", { skip: !companion &
     xdotool("key", "Return");
   };
   await press("pair");
+  await eventually(() => pageLines(output(), "sign-in link").length > 0, "the sign-in link\n" + output());
+  execFileSync(browser, [pageLines(output(), "sign-in link").at(-1)]);
   await eventually(() => pageLines(output(), "activity").some((l) => l.startsWith("ok signed in (Discord ID")), "sign-in\n" + output());
-  // Signing in runs the first sync on its own.
+  // Signing in runs the first sync on its own, and auto-sync runs none beside it.
   await eventually(() => pageLines(output(), "activity").some((l) => l.startsWith("ok sync: ")), "the first sync\n" + output());
+  const companionLog = join(dir, "appdata", "ZestwickCompanion", "companion.log");
+  await eventually(() => existsSync(companionLog) && readFileSync(companionLog, "utf8").includes("signed in: the sign-in's own sync is the first"),
+    "auto-sync seeing the sign-in\n" + output());
+  assert.doesNotMatch(readFileSync(companionLog, "utf8"), / syncing: /, "auto-sync ran a sync beside the sign-in's");
 
   // Sync now shows "Synced" for a moment after that sync, disabled; press it
   // once it is enabled again.

@@ -235,6 +235,7 @@ describe("account", () => {
     assert.equal(await page.page.isHidden("#sign-in-link"), true);
     await page.click("#pair");
     await page.settled();
+    await page.emit("sign-in-url", { url });
     await page.emit("sign-in-url", { reason: "could not open the browser: xdg-open exited with status 3", url });
     await page.settled();
     assert.equal(await page.page.isVisible("#sign-in-link"), true);
@@ -249,6 +250,41 @@ describe("account", () => {
     await page.settled();
     assert.equal(await page.page.isHidden("#sign-in-link"), true, "the link goes once signed in");
     assert.equal(await page.text("#identity"), "Signed in with Discord");
+  });
+
+  it("while the sign-in waits its link shows under the button, the page stays usable and Cancel ends the wait", async () => {
+    const url = "https://guild.zestwick.app/api/auth/companion/start?state=s&code_challenge=c";
+    const page = await start({ answers: { pair_status: signedOut, pair: { hold: true }, cancel_pair: { value: null } } });
+    await page.ready();
+    await page.click("#pair");
+    await page.settled();
+    await page.emit("sign-in-url", { url });
+    await page.settled();
+    assert.equal(await page.page.isVisible("#sign-in-link"), true, "shown although the browser started");
+    assert.equal(await page.page.inputValue("#sign-in-url"), url);
+    assert.match(await page.text("#sign-in-link-reason"), /^Finish signing in in your browser\. If it did not open/);
+    assert.deepEqual(await page.toasts(), [], "a started browser is no failure");
+    const pairBox = await page.page.locator("#pair").boundingBox();
+    const linkBox = await page.page.locator("#sign-in-link").boundingBox();
+    assert.ok(linkBox.y >= pairBox.y + pairBox.height, "the link is under the waiting button");
+    // Only the sign-in button waits.
+    assert.equal(await page.page.isDisabled("#refresh"), false);
+    const scansBefore = (await page.calls("detect_installs")).length;
+    await page.click("#refresh");
+    await page.settled();
+    assert.equal((await page.calls("detect_installs")).length, scansBefore + 1);
+    assert.equal(await page.page.isDisabled("#pair"), true, "another action ending does not free the waiting button");
+    await page.click("#cancel-sign-in");
+    await page.settled();
+    assert.equal((await page.calls("cancel_pair")).length, 1);
+    await page.settle("pair", { error: "sign-in cancelled" });
+    await page.settled();
+    assert.ok((await page.log()).includes("sign-in cancelled"));
+    assert.deepEqual(await page.toasts(), ["Sign-in cancelled."]);
+    assert.equal(await page.page.isHidden("#sign-in-link"), true);
+    assert.equal(await page.page.isDisabled("#pair"), false);
+    await page.advance(2000);
+    assert.equal((await page.calls("sync_now")).length, 0);
   });
 
   it("an unreachable keyring is named while signed out", async () => {
