@@ -72,7 +72,7 @@ function showSignInLink(payload) {
   $("sign-in-link").hidden = false;
   trace("sign-in link", url);
   if (typeof payload?.reason !== "string") {
-    $("sign-in-link-reason").textContent = "Finish signing in in your browser. If it did not open, open this link in a browser:";
+    $("sign-in-link-reason").textContent = "Continue in your browser. If it did not open, open this link in a browser:";
     return;
   }
   const reason = payload.reason;

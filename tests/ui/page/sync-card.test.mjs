@@ -262,7 +262,7 @@ describe("account", () => {
     await page.settled();
     assert.equal(await page.page.isVisible("#sign-in-link"), true, "shown although the browser started");
     assert.equal(await page.page.inputValue("#sign-in-url"), url);
-    assert.match(await page.text("#sign-in-link-reason"), /^Finish signing in in your browser\. If it did not open/);
+    assert.match(await page.text("#sign-in-link-reason"), /^Continue in your browser\. If it did not open/);
     assert.deepEqual(await page.toasts(), [], "a started browser is no failure");
     const pairBox = await page.page.locator("#pair").boundingBox();
     const linkBox = await page.page.locator("#sign-in-link").boundingBox();
