@@ -206,10 +206,12 @@ struct PageHost::Parts {
       pending->changed.notify_all();
     }
     std::lock_guard lock(connections_mutex);
-    for (Connection& connection : connections) net::shut_down(connection.socket);
+    std::vector<bool> closed;
+    for (Connection& connection : connections) closed.push_back(net::interrupt(connection.socket));
+    std::size_t i = 0;
     for (Connection& connection : connections) {
       connection.thread.join();
-      net::close(connection.socket);
+      if (!closed[i++]) net::close(connection.socket);
     }
     connections.clear();
   }

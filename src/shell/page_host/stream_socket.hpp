@@ -36,8 +36,12 @@ Received receive(Socket socket, char* buffer, std::size_t size, std::size_t& cou
 // Sends all of `bytes`; false when the peer went away or the send timed out.
 bool send_all(Socket socket, std::string_view bytes);
 
-// Ends both directions, so a thread waiting on the socket wakes up.
+// Ends both directions; the peer sees the connection end.
 void shut_down(Socket socket);
+// Wakes a thread waiting on `socket` for good. Answers whether that closed
+// the socket (Winsock wakes a waiting receive only by closing it); the caller
+// then must not close it again.
+bool interrupt(Socket socket);
 void close(Socket socket);
 
 }  // namespace zw::stream_socket

@@ -90,6 +90,11 @@ void shut_down(Socket socket) {
   if (socket != kNone) ::shutdown(fd_of(socket), SHUT_RDWR);
 }
 
+bool interrupt(Socket socket) {
+  shut_down(socket);
+  return false;
+}
+
 void close(Socket socket) {
   if (socket != kNone) ::close(fd_of(socket));
 }

@@ -99,6 +99,13 @@ void shut_down(Socket socket) {
   if (socket != kNone) ::shutdown(handle_of(socket), SD_BOTH);
 }
 
+bool interrupt(Socket socket) {
+  if (socket == kNone) return false;
+  ::shutdown(handle_of(socket), SD_BOTH);
+  ::closesocket(handle_of(socket));
+  return true;
+}
+
 void close(Socket socket) {
   if (socket != kNone) ::closesocket(handle_of(socket));
 }
