@@ -41,6 +41,7 @@
 #include "shell/win32/shell_log.hpp"
 #include "shell/win32/single_instance.hpp"
 #include "shell/win32/tray_icon.hpp"
+#include "shell/win32/webview_runtime.hpp"
 #include "sync/auth/credentials.hpp"
 #include "sync/run.hpp"
 #include "sync/state.hpp"
@@ -177,6 +178,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
   zw::SchedulerThread scheduler(ctx);
   win32::shell_log("running: page host at " + (*page_host)->address().origin() + "/");
+  // This build shows the page in a browser window also where the web view's
+  // runtime is installed; the log says which runtime the system has.
+  if (auto runtime = win32::find_webview_runtime()) {
+    win32::shell_log("web view: WebView2 runtime " + runtime->version + " installed " + runtime->found_in +
+                     "; this build shows the page in a browser window");
+  } else {
+    win32::shell_log("web view: the WebView2 runtime is not installed; the page opens in a browser window");
+  }
   page->show();
   (void)kAppIconResource;
 

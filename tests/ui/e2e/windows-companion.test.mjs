@@ -163,6 +163,8 @@ it("runs the Windows program: page, sign-in, sync, tray, one program per user, q
   const programEnv = { ...env, ZESTWICK_BASE_URL: baseUrl, BROWSER: windowsPath(urlBrowser), ZW_TEST_URL_LOG: windowsPath(urlLog) };
   const urls = () => readFileSync(urlLog, "utf8").split("\n").filter(Boolean);
 
+  const runtimeKey = "HKCU\\Software\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+  run(wine, ["reg", "add", runtimeKey, "/v", "pv", "/d", "0.0.0.0", "/f"]);
   const app = startProcess(wine, [companion], programEnv);
   const log = app.output;
   await eventually(() => log().includes("tray: icon added; menu: Sync now | Open Zestwick Companion | Pause / resume auto-sync | Check for updates | Quit"), () => "the tray\n" + log());
@@ -273,4 +275,18 @@ it("runs the Windows program: page, sign-in, sync, tray, one program per user, q
   await choose(5, "quit");
   assert.equal(await app.exited, 0, log());
   assert.ok(log().includes("quitting with exit code 0"), log());
+
+  // The web view's runtime, looked up as documented: "0.0.0.0" (set before the
+  // first start) is no runtime; a version per user is one.
+  assert.ok(log().includes("web view: the WebView2 runtime is not installed; the page opens in a browser window"), log());
+  run(wine, ["reg", "add", runtimeKey, "/v", "pv", "/d", "120.0.2210.91", "/f"]);
+  const again = startProcess(wine, [companion], programEnv);
+  await eventually(() => again.output().includes("web view: WebView2 runtime 120.0.2210.91 installed per user; this build shows the page in a browser window"), () => "the runtime found\n" + again.output());
+  await eventually(() => again.output().includes("tray: icon added"), () => "the tray\n" + again.output());
+  const menus = count(again.output, "tray: menu shown");
+  execFileSync("xdotool", ["mousemove", x, y, "click", "3"], { env });
+  await eventually(() => count(again.output, "tray: menu shown") > menus, () => "the tray menu\n" + again.output());
+  run(wine, [trayDriver, "choose", "5"]);
+  assert.equal(await again.exited, 0, again.output());
+  run(wine, ["reg", "delete", runtimeKey, "/f"]);
 });
