@@ -4,7 +4,9 @@
 #include <array>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,10 @@ class PageHostTest : public ::testing::Test {
       std::thread([message = std::move(message), reply = std::move(reply)] {
         reply(to_json_text(Json{{"ok", true}, {"value", message}}));
       }).detach();
+    };
+    options.log = [this](const std::string& line) {
+      std::lock_guard lock(mutex_);
+      log_.push_back(line);
     };
     options.on_pages_changed = [this](int pages) {
       std::lock_guard lock(mutex_);
@@ -67,6 +73,7 @@ class PageHostTest : public ::testing::Test {
   std::mutex mutex_;
   std::condition_variable changed_;
   int pages_ = 0;
+  std::vector<std::string> log_;
 };
 
 TEST_F(PageHostTest, ServesThePageUnderItsKeyWithTheContentSecurityPolicy) {
@@ -124,6 +131,15 @@ TEST_F(PageHostTest, RefusesForeignHostsOriginsKeysAndMethods) {
     EXPECT_EQ(response.headers["content-security-policy"], kPageContentSecurityPolicy) << c.what;
     EXPECT_EQ(response.body.find(host_->address().secret), std::string::npos) << c.what;
   }
+}
+
+TEST_F(PageHostTest, LogsRefusalsWithoutTheKeyButNotTheBrowsersIconRequest) {
+  EXPECT_EQ(request("GET", "/favicon.ico", host()).status, 403);
+  EXPECT_EQ(request("GET", page(""), "localhost:" + std::to_string(port())).status, 421);
+  EXPECT_EQ(request("GET", "/" + std::string(host_->address().secret.size(), 'B') + "/", host()).status, 403);
+  std::lock_guard lock(mutex_);
+  EXPECT_EQ(log_, (std::vector<std::string>{"page host: refused GET (421 wrong host)",
+                                            "page host: refused GET (403 missing or wrong page key)"}));
 }
 
 TEST_F(PageHostTest, AnswersCommandsWithTheChannelsEnvelope) {

@@ -130,7 +130,11 @@ struct PageHost::Parts {
     const bool keep = request.keep_alive;
     auto route = route_page_request(request, address);
     if (auto* refused = std::get_if<RefuseRequest>(&route)) {
-      log("page host: refused " + request.method + " (" + std::to_string(refused->status) + " " + refused->reason + ")");
+      // A browser asks for the site's icon at the root on every page load,
+      // without the key: refused like any other, but not worth a log line.
+      if (request.path() != "/favicon.ico") {
+        log("page host: refused " + request.method + " (" + std::to_string(refused->status) + " " + refused->reason + ")");
+      }
       return net::send_all(socket, refusal_response(refused->status, refused->reason, keep)) && keep;
     }
     if (auto* file = std::get_if<ServePageFile>(&route)) {
