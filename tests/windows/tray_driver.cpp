@@ -6,6 +6,9 @@
 //   zw-test-tray choose N   waits for a popup menu to show, then picks its
 //                           item N (1-based) with the keyboard: Down N times,
 //                           then Return, posted to the menu window
+//   zw-test-tray taskbar-created
+//                           broadcasts "TaskbarCreated", as Explorer does when
+//                           it starts again
 // Exits 0 on success, 1 when the window or the menu never showed.
 #include <cstdio>
 #include <cwchar>
@@ -64,6 +67,9 @@ int choose(int item) {
 int wmain(int argc, wchar_t** argv) {
   if (argc == 2 && std::wcscmp(argv[1], L"where") == 0) return where();
   if (argc == 3 && std::wcscmp(argv[1], L"choose") == 0) return choose(_wtoi(argv[2]));
-  std::fprintf(stderr, "usage: zw-test-tray where | choose N\n");
+  if (argc == 2 && std::wcscmp(argv[1], L"taskbar-created") == 0) {
+    return PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0) ? 0 : 1;
+  }
+  std::fprintf(stderr, "usage: zw-test-tray where | choose N | taskbar-created\n");
   return 2;
 }

@@ -105,6 +105,10 @@ void TrayIcon::set_tooltip(const std::string& text) {
 
 std::optional<LRESULT> TrayIcon::handle(UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == taskbar_created_ && taskbar_created_ != 0) {
+    // A new taskbar has no icons; one that still shows ours would refuse a
+    // second add, so the old one goes first.
+    NOTIFYICONDATAW old = icon_data(window_.handle());
+    Shell_NotifyIconW(NIM_DELETE, &old);
     shell_log(add_icon() ? "tray: icon added again after the taskbar restarted"
                          : "tray: the icon could not be added again after the taskbar restarted");
     return std::nullopt;  // a broadcast: let others see it too

@@ -242,6 +242,10 @@ it("runs the Windows program: page, sign-in, sync, tray, one program per user, q
   };
   const prefs = () => JSON.parse(readFileSync(join(appData, "config.json"), "utf8"));
 
+  // Explorer starting again: the icon comes back, and its menu still works.
+  run(wine, [trayDriver, "taskbar-created"]);
+  await eventually(() => log().includes("tray: icon added again after the taskbar restarted"), () => "the icon added again\n" + log());
+
   // Pause / resume flips `paused` each time.
   const pausedBefore = prefs().paused === true;
   await choose(3, "pause");
