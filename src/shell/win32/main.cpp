@@ -54,8 +54,8 @@ constexpr std::size_t kWorkerThreads = 4;
 // How long a second launch waits for the running program to answer (or,
 // while that one ends, for its mutex to become free).
 constexpr std::chrono::seconds kHandOverLimit{60};
-// The icon resources (zestwick-companion.rc).
-constexpr int kAppIconResource = 1;
+// The tray's icon resource (zestwick-companion.rc); the program's own icon is
+// resource 1, which Windows shows for the executable.
 constexpr int kTrayIconResource = 2;
 
 std::optional<std::filesystem::path> config_folder() {
@@ -187,7 +187,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     win32::shell_log("web view: the WebView2 runtime is not installed; the page opens in a browser window");
   }
   page->show();
-  (void)kAppIconResource;
 
   const int exit_code = host_window.run();
   win32::shell_log("quitting with exit code " + std::to_string(exit_code));
