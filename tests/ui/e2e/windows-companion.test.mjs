@@ -126,7 +126,9 @@ after(async () => {
   if (dir) rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
 });
 
-it("runs the Windows program: page, sign-in, sync, tray, one program per user, quit", { skip: !ready && "needs the Windows build, the stand-in and a Wine prefix", timeout: 600000 }, async () => {
+it("runs the Windows program: page, sign-in, sync, tray, one program per user, quit", { timeout: 600000 }, async () => {
+  // Run from CTest (tests/windows/CMakeLists.txt); the stand-in is the dev build's.
+  assert.ok(ready, `needs the Windows build, a Wine prefix folder and the dev build's guild stand-in (${devserver})`);
   // Wine's X11 driver waits for a window manager on every hide without this.
   run(wine, ["reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed", "/d", "N", "/f"]);
   try {
