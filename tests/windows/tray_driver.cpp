@@ -6,6 +6,11 @@
 //   zw-test-tray choose N   waits for a popup menu to show, then picks its
 //                           item N (1-based) with the keyboard: Down N times,
 //                           then Return, posted to the menu window
+//   zw-test-tray page-window
+//                           shows a minimized window titled as a browser's
+//                           window with the page ("Zestwick Companion - Test
+//                           Browser"), prints "ready", and exits 0 once it is
+//                           restored and in the foreground (1 after 60 s)
 //   zw-test-tray taskbar-created
 //                           broadcasts "TaskbarCreated", as Explorer does when
 //                           it starts again
@@ -62,14 +67,40 @@ int choose(int item) {
   return 0;
 }
 
+int page_window() {
+  WNDCLASSW window_class{};
+  window_class.lpfnWndProc = DefWindowProcW;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = L"ZwTestBrowserWindow";
+  RegisterClassW(&window_class);
+  HWND window = CreateWindowExW(0, window_class.lpszClassName, L"Zestwick Companion - Test Browser",
+                                WS_OVERLAPPEDWINDOW, 100, 100, 400, 300, nullptr, nullptr, window_class.hInstance, nullptr);
+  if (!window) return 1;
+  ShowWindow(window, SW_SHOWMINIMIZED);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  const ULONGLONG end = GetTickCount64() + 60000;
+  while (GetTickCount64() < end) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    if (!IsIconic(window) && GetForegroundWindow() == window) {
+      std::printf("forward\n");
+      return 0;
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+  }
+  return 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc == 2 && std::wcscmp(argv[1], L"where") == 0) return where();
   if (argc == 3 && std::wcscmp(argv[1], L"choose") == 0) return choose(_wtoi(argv[2]));
+  if (argc == 2 && std::wcscmp(argv[1], L"page-window") == 0) return page_window();
   if (argc == 2 && std::wcscmp(argv[1], L"taskbar-created") == 0) {
     return PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0) ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: zw-test-tray where | choose N | taskbar-created\n");
+  std::fprintf(stderr, "usage: zw-test-tray where | choose N | page-window | taskbar-created\n");
   return 2;
 }

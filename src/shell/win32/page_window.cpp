@@ -1,6 +1,7 @@
 #include "shell/win32/page_window.hpp"
 
 #include <filesystem>
+#include <string_view>
 
 #include <windows.h>
 #include <knownfolders.h>
@@ -66,6 +67,33 @@ Status start_edge_app(const std::wstring& edge, const std::string& url) {
   return {};
 }
 
+// The browser window showing the page: a visible top-level window of another
+// process titled with the page's title, alone (an app window) or followed by
+// the browser's name (" - Microsoft Edge").
+HWND find_page_browser_window() {
+  struct Search {
+    HWND found = nullptr;
+  } search;
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+        wchar_t title[256];
+        const int length = GetWindowTextW(window, title, 256);
+        const std::wstring_view text(title, length > 0 ? static_cast<std::size_t>(length) : 0);
+        constexpr std::wstring_view page_title = L"Zestwick Companion";
+        if (text == page_title || text.starts_with(std::wstring(page_title) + L" - ") ||
+            text.starts_with(std::wstring(page_title) + L" \u2014 ")) {
+          reinterpret_cast<Search*>(data)->found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 }  // namespace
 
 std::string PageWindow::address_for_log() const { return address_.origin() + "/"; }
@@ -73,6 +101,13 @@ std::string PageWindow::address_for_log() const { return address_.origin() + "/"
 void PageWindow::show() {
   if (pages_ > 0) {
     shell_log("page: already open in the browser");
+    // The tray's menu or a later launch was the last input, so this program
+    // may hand the foreground to the browser's window.
+    if (HWND window = find_page_browser_window()) {
+      if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+      SetForegroundWindow(window);
+      shell_log("page: the browser window brought forward");
+    }
     return;
   }
   if (opened_at_ && std::chrono::steady_clock::now() - *opened_at_ < kOpeningGrace) {

@@ -272,10 +272,15 @@ it("runs the Windows program: page, sign-in, sync, tray, one program per user, q
   await eventually(() => count(log, "page: connected") === 2, () => "the page connected again\n" + log());
   await eventually(async () => (await page.textContent("#sync-pill-text")) !== "Starting", "the page running again");
 
-  // Check for updates shows the page and asks it to check.
+  // Check for updates shows the page and asks it to check: the browser's
+  // window (a stand-in window of that title, minimized) comes forward.
+  const browserWindow = startProcess(wine, [trayDriver, "page-window"], env);
+  await eventually(() => browserWindow.output().includes("ready"), () => "the browser window\n" + browserWindow.output());
   const shown = count(log, "page: already open in the browser");
   await choose(4, "check-update");
   await eventually(() => count(log, "page: already open in the browser") > shown, () => "the page shown\n" + log());
+  assert.equal(await browserWindow.exited, 0, browserWindow.output() + log());
+  assert.ok(log().includes("page: the browser window brought forward"), log());
 
   // Quit ends the program with 0.
   await choose(5, "quit");
