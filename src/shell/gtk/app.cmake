@@ -4,9 +4,6 @@ pkg_check_modules(desktop_shell REQUIRED IMPORTED_TARGET
   gtk+-3.0 webkit2gtk-4.1 ayatana-appindicator3-0.1)
 pkg_check_modules(icon_render REQUIRED IMPORTED_TARGET librsvg-2.0 cairo)
 
-# The page, embedded: the window loads nothing from disk at run time.
-zestwick_embed_folder(zestwick_ui_assets FOLDER "${PROJECT_SOURCE_DIR}/ui" FUNCTION ui_assets)
-
 # The program's icons: its artwork (SVG) rendered to PNG at build time, then embedded.
 add_executable(zestwick-render-icon "${PROJECT_SOURCE_DIR}/tools/render-icon/render_icon.cpp")
 target_link_libraries(zestwick-render-icon PRIVATE PkgConfig::icon_render)

@@ -1,0 +1,198 @@
+// zestwick-companion.exe: the Windows desktop program. The page, served over
+// loopback to a browser window of its own; a tray icon; the companion's work
+// behind the page's commands. It takes no command-line arguments: a start at
+// login and a start by the user are the same.
+//
+// Start-up, on the main thread:
+//   1. claim the one program per user and config folder: when one already
+//      runs, it presents its page and this launch ends with 0;
+//   2. create the hidden window that receives the system's messages;
+//   3. load the stored sign-in and create CompanionState, so it exists before
+//      the first command can run;
+//   4. start the page host, build the tray, start the auto-sync scheduler on
+//      its own thread, then open the page in the browser;
+//   5. run the message loop until "Quit", which ends the process at once with 0.
+// Closing the browser window is the window being hidden: the program keeps
+// running in the tray, and "Open Zestwick Companion" opens the page again.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <windows.h>
+
+#include "app/autosync_start.hpp"
+#include "app/command_args.hpp"
+#include "app/command_channel.hpp"
+#include "app/commands.hpp"
+#include "app/tray.hpp"
+#include "app/updater.hpp"
+#include "app/updater_commands.hpp"
+#include "app/worker_pool.hpp"
+#include "common/embedded.hpp"
+#include "common/paths.hpp"
+#include "shell/page_host/page_host.hpp"
+#include "shell/win32/clipboard.hpp"
+#include "shell/win32/host_window.hpp"
+#include "shell/win32/page_window.hpp"
+#include "shell/win32/shell_log.hpp"
+#include "shell/win32/single_instance.hpp"
+#include "shell/win32/tray_icon.hpp"
+#include "shell/win32/webview_runtime.hpp"
+#include "sync/auth/credentials.hpp"
+#include "sync/run.hpp"
+#include "sync/state.hpp"
+
+namespace {
+
+// Background commands and the tray's sync; sign-in holds one worker while it
+// waits for the browser.
+constexpr std::size_t kWorkerThreads = 4;
+// How long a second launch waits for the running program to answer (or,
+// while that one ends, for its mutex to become free).
+constexpr std::chrono::seconds kHandOverLimit{60};
+// The tray's icon resource (zestwick-companion.rc); the program's own icon is
+// resource 1, which Windows shows for the executable.
+constexpr int kTrayIconResource = 2;
+
+std::optional<std::filesystem::path> config_folder() {
+  auto dir = zw::companion_dir();
+  if (!dir) return std::nullopt;
+  std::error_code ignored;
+  std::filesystem::create_directories(*dir, ignored);
+  return *dir;
+}
+
+class ShellTrayActions final : public zw::TrayActions {
+ public:
+  ShellTrayActions(zw::win32::HostWindow& window, zw::win32::PageWindow& page, zw::AppContext& ctx,
+                   zw::WorkerPool& pool)
+      : window_(window), page_(page), ctx_(ctx), pool_(pool) {}
+
+  // The tray's "Sync now": one forced run on the worker pool; the page learns
+  // of it through the sync events, the answer is not used.
+  void start_sync() override {
+    pool_.submit([this] { (void)zw::run_sync(ctx_, true); });
+  }
+  void show_main_window() override { page_.show(); }
+  void quit(int exit_code) override { window_.quit(exit_code); }
+
+ private:
+  zw::win32::HostWindow& window_;
+  zw::win32::PageWindow& page_;
+  zw::AppContext& ctx_;
+  zw::WorkerPool& pool_;
+};
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  namespace win32 = zw::win32;
+  auto claim = win32::SingleInstance::claim(config_folder(), kHandOverLimit);
+  if (!claim) win32::fail_start(claim.error());
+  if ((*claim)->handed_over()) {
+    win32::shell_log("Zestwick Companion is already running: its window was brought forward");
+    return 0;
+  }
+
+  auto window = win32::HostWindow::create(instance, (*claim)->window_title());
+  if (!window) win32::fail_start(window.error());
+  win32::HostWindow& host_window = **window;
+
+  // The stored sign-in; signed out when it is missing or unreadable.
+  zw::CompanionState state;
+  zw::load_stored_sign_in(state);
+
+  // The page host answers each call through the channel on the main thread.
+  std::unique_ptr<zw::CommandChannel> channel;
+  std::optional<win32::PageWindow> page;
+  zw::PageHost::Options page_options;
+  page_options.files = zw::ui_assets();
+  page_options.on_call = [&](zw::Json message, zw::PageHost::Reply reply) {
+    host_window.post([&, message = std::move(message), reply = std::move(reply)] {
+      channel->handle(message, [reply](const zw::Result<zw::Json>& answer) {
+        reply(zw::to_json_text(zw::answer_envelope(answer)));
+      });
+    });
+  };
+  page_options.on_pages_changed = [&](int pages) {
+    host_window.post([&, pages] { page->pages_changed(pages); });
+  };
+  page_options.log = [](const std::string& line) { win32::shell_log(line); };
+  auto page_host = zw::PageHost::start(std::move(page_options));
+  if (!page_host) win32::fail_start(page_host.error());
+  page.emplace((*page_host)->address());
+
+  zw::AppContext ctx{state, **page_host, nullptr};
+  zw::WorkerPool pool(kWorkerThreads);
+  channel = std::make_unique<zw::CommandChannel>(ctx, pool, host_window);
+
+  // The update component; the executable to replace and restart is found now,
+  // before any update could replace it.
+  auto updater_config = zw::running_updater_config();
+  std::unique_ptr<zw::Updater> updater;
+  if (updater_config) updater = zw::make_updater(*updater_config);
+  channel->add_commands(
+      [&](std::string_view name, const zw::Json&) -> zw::Result<zw::Json> {
+        if (!updater) return zw::fail("updates are not available: " + updater_config.error());
+        return zw::run_updater_command(*updater, ctx.events, name);
+      },
+      zw::updater_command_kind);
+  channel->add_commands(
+      [&](std::string_view, const zw::Json& args) -> zw::Result<zw::Json> {
+        auto text = zw::CommandArgs("write_clipboard", args).text("text");
+        if (!text) return zw::fail(text.error());
+        if (auto copied = win32::set_clipboard_text(host_window.handle(), *text); !copied) {
+          return zw::fail(copied.error());
+        }
+        return zw::Json(nullptr);
+      },
+      [](std::string_view name) -> std::optional<zw::CommandKind> {
+        if (name == "write_clipboard") return zw::CommandKind::immediate;
+        return std::nullopt;
+      });
+
+  // The set-up step: the tray, then the scheduler.
+  ShellTrayActions actions(host_window, *page, ctx, pool);
+  std::unique_ptr<zw::Tray> tray;
+  auto tray_icon_image = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kTrayIconResource), IMAGE_ICON,
+                                                       GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                                       LR_DEFAULTCOLOR));
+  auto tray_icon = win32::TrayIcon::create(host_window, tray_icon_image, [&tray](std::string_view id) {
+    if (tray) tray->on_menu_item(id);
+  });
+  if (!tray_icon) win32::fail_start(tray_icon.error());
+  tray = std::make_unique<zw::Tray>(**tray_icon, actions, ctx.events);
+  ctx.tray = tray.get();
+
+  // A later launch with the same config folder: present the page.
+  host_window.add_handler([&](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message != win32::SingleInstance::present_message()) return std::nullopt;
+    win32::shell_log("window presented for another launch");
+    page->show();
+    return 1;
+  });
+
+  zw::SchedulerThread scheduler(ctx);
+  win32::shell_log("running: page host at " + (*page_host)->address().origin() + "/");
+  // This build shows the page in a browser window also where the web view's
+  // runtime is installed; the log says which runtime the system has.
+  if (auto runtime = win32::find_webview_runtime()) {
+    win32::shell_log("web view: WebView2 runtime " + runtime->version + " installed " + runtime->found_in +
+                     "; this build shows the page in a browser window");
+  } else {
+    win32::shell_log("web view: the WebView2 runtime is not installed; the page opens in a browser window");
+  }
+  page->show();
+
+  const int exit_code = host_window.run();
+  win32::shell_log("quitting with exit code " + std::to_string(exit_code));
+  // Ends at once: running background commands, the scheduler and the page
+  // host are abandoned rather than waited for.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(exit_code);
+}

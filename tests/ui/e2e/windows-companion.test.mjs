@@ -1,0 +1,303 @@
+// The Windows zestwick-companion.exe under wine64, in a Wine prefix of its own
+// on a private Xvfb display, against the guild stand-in and the demo game
+// folder. The program serves its page over loopback and hands the address to
+// %BROWSER% (zw-test-url-browser.exe, which writes it down); Debian's Chromium
+// opens it, as the player's browser window would. Every step waits on the
+// program's own log lines (standard error) or on the page itself.
+import assert from "node:assert/strict";
+import { execFileSync, spawn } from "node:child_process";
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir, userInfo } from "node:os";
+import { join } from "node:path";
+import { after, before, it } from "node:test";
+import { launchBrowser, repo } from "../support/page.mjs";
+
+const companion = process.env.ZW_WINDOWS_COMPANION;
+const cli = process.env.ZW_WINDOWS_CLI;
+const urlBrowser = process.env.ZW_WINDOWS_URL_BROWSER;
+const trayDriver = process.env.ZW_WINDOWS_TRAY;
+const devserver = process.env.ZW_DEVSERVER;
+const buildDir = process.env.ZW_BUILD_DIR;
+const prefix = process.env.ZW_DESKTOP_WINEPREFIX;
+const ready = companion && devserver && existsSync(devserver ?? "") && prefix;
+
+const wine = "/usr/lib/wine/wine64";
+const wineserver = "/usr/lib/wine/wineserver";
+const windowsPath = (path) => "Z:" + path.replaceAll("/", "\\");
+
+let dir;
+let display;
+let browser;
+let env;
+const children = [];
+
+function startProcess(command, args, environment) {
+  const out = [];
+  const child = spawn(command, args, { env: environment, stdio: ["ignore", "pipe", "pipe"], detached: true });
+  for (const stream of [child.stdout, child.stderr]) stream.on("data", (chunk) => out.push(chunk.toString()));
+  let exitCode = null;
+  const exited = new Promise((resolve) => child.once("exit", (code) => resolve((exitCode = code))));
+  child.once("error", (error) => out.push(`could not start ${command}: ${error.message}\n`));
+  children.push(child);
+  return { child, exited, output: () => out.join("").replaceAll("\r", "") + (exitCode === null ? "" : `(exited with ${exitCode})\n`) };
+}
+
+// Waits for a condition the programs report; the limit only ends a test that hangs.
+async function eventually(condition, what, limitMs = 60000) {
+  const end = Date.now() + limitMs;
+  while (Date.now() < end) {
+    if (await condition()) return;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  assert.fail("timed out waiting for " + (typeof what === "function" ? what() : what));
+}
+
+const lines = (text, start) => text.split("\n").filter((line) => line.startsWith(start));
+const count = (output, text) => output().split(text).length - 1;
+
+function stopWineServer() {
+  try {
+    execFileSync(wineserver, ["-k"], { env, stdio: "ignore" });
+  } catch {
+    // No server was running.
+  }
+}
+
+function run(command, args) {
+  return execFileSync(command, args, { env, encoding: "utf8" }).replaceAll("\r", "").trim();
+}
+
+before(async () => {
+  if (!ready) return;
+  dir = mkdtempSync(join(tmpdir(), "zw-windows-desktop-"));
+  // A private display for Wine's tray window: the test clicks the real icon.
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"], {
+    stdio: ["ignore", "ignore", "ignore", "pipe"],
+    detached: true,
+  });
+  children.push(xvfb);
+  display = await new Promise((resolve) => xvfb.stdio[3].once("data", (chunk) => resolve(":" + chunk.toString().trim())));
+  env = {
+    ...process.env,
+    DISPLAY: display,
+    WINEPREFIX: prefix,
+    WINEDEBUG: "-all",
+    WINEARCH: "win64",
+    WINEDLLOVERRIDES: "mscoree,mshtml=;winemenubuilder.exe=d",
+  };
+  delete env.WAYLAND_DISPLAY;
+  // The prefix (made on first use) and its server, all on this display: a
+  // desktop Wine started without one stays without one for a while, and the
+  // program's windows could not be created. A server an interrupted run left
+  // behind goes first, with its old display.
+  stopWineServer();
+  if (!existsSync(join(prefix, ".ready"))) {
+    rmSync(prefix, { recursive: true, force: true });
+    execFileSync(wine, ["wineboot", "-i"], { env, stdio: "ignore" });
+    execFileSync(wineserver, ["-w"], { env, stdio: "ignore" });
+    writeFileSync(join(prefix, ".ready"), "");
+  }
+  execFileSync(wineserver, ["-p"], { env, stdio: "ignore" });
+  // Wine's services start with the first program and keep its output: let go of it.
+  execFileSync(wine, ["cmd.exe", "/c", "exit", "0"], { env, stdio: "ignore" });
+}, { timeout: 120000 });
+
+after(async () => {
+  if (browser) await browser.close();
+  if (env) {
+    // Forget the sign-in kept in the prefix's Credential Manager.
+    if (cli) {
+      try {
+        execFileSync(wine, [cli, "logout"], { env: { ...env, ZESTWICK_BASE_URL: "http://127.0.0.1:9" }, stdio: "ignore" });
+      } catch {
+        // Nothing was stored.
+      }
+    }
+    stopWineServer();
+  }
+  // Xvfb ends on TERM and removes its socket and lock; the rest are killed.
+  for (const child of children) {
+    try {
+      process.kill(-child.pid, child.spawnfile === "Xvfb" ? "SIGTERM" : "SIGKILL");
+    } catch {
+      // The group has ended.
+    }
+  }
+  if (dir) rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+});
+
+it("runs the Windows program: page, sign-in, sync, tray, one program per user, quit", { timeout: 600000 }, async () => {
+  // Run from CTest (tests/windows/CMakeLists.txt); the stand-in is the dev build's.
+  assert.ok(ready, `needs the Windows build, a Wine prefix folder and the dev build's guild stand-in (${devserver})`);
+  // Wine's X11 driver waits for a window manager on every hide without this.
+  run(wine, ["reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed", "/d", "N", "/f"]);
+  try {
+    execFileSync(wine, [cli, "logout"], { env: { ...env, ZESTWICK_BASE_URL: "http://127.0.0.1:9" }, stdio: "ignore" });
+  } catch {
+    // Nothing was stored.
+  }
+
+  // The demo game folder, found through a folder the preferences name.
+  const games = join(dir, "games");
+  const client = join(games, "_forever_");
+  cpSync(join(repo, "tools/demo/_forever_"), client, { recursive: true });
+  writeFileSync(join(client, "Wow.exe"), "MZ");
+  mkdirSync(join(client, "Interface/AddOns"), { recursive: true });
+  const appData = join(prefix, "drive_c/users", userInfo().username, "AppData/Roaming/ZestwickCompanion");
+  rmSync(appData, { recursive: true, force: true });
+  mkdirSync(appData, { recursive: true });
+  writeFileSync(join(appData, "config.json"), JSON.stringify({ roots: [windowsPath(games)] }));
+
+  const portFile = join(dir, "devserver.port");
+  startProcess(devserver, ["--auto-redirect", "--release-version", "0.19.0", "--port-file", portFile], process.env);
+  await eventually(() => existsSync(portFile) && readFileSync(portFile, "utf8").trim() !== "", "the guild stand-in");
+  const baseUrl = "http://127.0.0.1:" + readFileSync(portFile, "utf8").trim();
+  // The stand-in's release is offered to this build's platform.
+  const release = await fetch(baseUrl + "/__control/release", {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: JSON.stringify({ platform: "windows-x86_64" }),
+  });
+  assert.equal(release.status, 200);
+
+  const urlLog = join(dir, "urls.log");
+  writeFileSync(urlLog, "");
+  const programEnv = { ...env, ZESTWICK_BASE_URL: baseUrl, BROWSER: windowsPath(urlBrowser), ZW_TEST_URL_LOG: windowsPath(urlLog) };
+  const urls = () => readFileSync(urlLog, "utf8").split("\n").filter(Boolean);
+
+  const runtimeKey = "HKCU\\Software\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+  run(wine, ["reg", "add", runtimeKey, "/v", "pv", "/d", "0.0.0.0", "/f"]);
+  const app = startProcess(wine, [companion], programEnv);
+  const log = app.output;
+  await eventually(() => log().includes("tray: icon added; menu: Sync now | Open Zestwick Companion | Pause / resume auto-sync | Check for updates | Quit"), () => "the tray\n" + log());
+  await eventually(() => log().includes("page: opened at http://127.0.0.1:") && urls().length === 1, () => "the page handed to the browser\n" + log());
+  const pageUrl = urls()[0];
+  assert.match(pageUrl, /^http:\/\/127\.0\.0\.1:\d+\/[A-Za-z0-9_-]{40,}\/$/);
+  // The log names the address, never its key.
+  assert.ok(!log().includes(new URL(pageUrl).pathname.slice(1, -1)), "the page key stays out of the log");
+
+  browser = await launchBrowser();
+  const context = await browser.newContext({ viewport: { width: 760, height: 800 } });
+  let page = await context.newPage();
+  await page.goto(pageUrl);
+  await eventually(() => log().includes("page: connected"), () => "the page's event stream\n" + log());
+  await eventually(async () => (await page.textContent("#identity")) === "Not signed in", "the signed-out page");
+
+  // Sign in: the program hands the sign-in address to the browser; the
+  // stand-in sends the browser straight back to the program's callback.
+  await page.click("#pair");
+  await eventually(() => urls().length === 2, () => "the sign-in address\n" + log());
+  assert.ok(urls()[1].startsWith(baseUrl + "/"), urls()[1]);
+  const signIn = await context.newPage();
+  await signIn.goto(urls()[1]);
+  await signIn.close();
+  await eventually(async () => (await page.textContent("#identity")) !== "Not signed in", () => "the signed-in page\n" + log());
+
+  // Signing in runs the first sync; then Sync now, once it is enabled again.
+  await eventually(async () => (await page.getAttribute("#sync-card", "data-state")) === "ok", "the first sync");
+  await eventually(async () => !(await page.isDisabled("#sync")), "Sync now enabled", 30000);
+  await page.click("#sync");
+  await eventually(async () => (await page.textContent("#sync-pill-text")) === "Synced", "the card reads Synced");
+  await eventually(async () => {
+    const text = await page.textContent("#characters");
+    return ["Brakka", "Ilyndra", "Moonpetal"].every((name) => text.includes(name));
+  }, "the demo characters");
+  assert.ok(existsSync(join(client, "Interface/AddOns/ZestwickData/data.lua")));
+
+  for (const [width, height] of [[760, 800], [560, 600]]) {
+    await page.setViewportSize({ width, height });
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    await page.screenshot({ path: join(buildDir ?? dir, `windows-page-${width}x${height}.png`) });
+  }
+  await page.setViewportSize({ width: 760, height: 800 });
+
+  // "Start with Windows" starts this program.
+  const runKey = ["reg", "query", "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", "/v", "ZestwickCompanion"];
+  await page.click("#pref-autostart");
+  await eventually(async () => await page.isChecked("#pref-autostart"), "start with Windows on");
+  assert.match(run(wine, runKey), /"[^"]*\\zestwick-companion\.exe"/i);
+  await page.click("#pref-autostart");
+  await eventually(async () => !(await page.isChecked("#pref-autostart")), "start with Windows off");
+
+  // The page knows of release 0.19.0 and keeps the tray in step.
+  await eventually(() => log().includes('tray: item check-update reads "Install update 0.19.0"'), () => "the update item\n" + log());
+  assert.ok(log().includes('tray: tooltip reads "Zestwick Companion \u2014 update 0.19.0 available"'), log());
+
+  // A second launch hands over to this one and ends with 0.
+  const second = startProcess(wine, [companion], programEnv);
+  assert.equal(await second.exited, 0, second.output());
+  assert.ok(second.output().includes("Zestwick Companion is already running"), second.output());
+  await eventually(() => log().includes("window presented for another launch"), () => "the hand-over\n" + log());
+  assert.ok(log().includes("page: already open in the browser"), log());
+  assert.equal(urls().length, 2, "no second page was opened");
+
+  // The tray, through the real icon: right-click it with the X pointer, then
+  // pick the item from the menu that shows.
+  const [x, y] = run(wine, [trayDriver, "where"]).split(" ");
+  const choose = async (position, id) => {
+    const menus = count(log, "tray: menu shown");
+    const chosen = count(log, "tray: chose " + id);
+    execFileSync("xdotool", ["mousemove", x, y, "click", "3"], { env });
+    await eventually(() => count(log, "tray: menu shown") > menus, () => "the tray menu\n" + log());
+    run(wine, [trayDriver, "choose", String(position)]);
+    await eventually(() => count(log, "tray: chose " + id) > chosen, () => `the tray item ${id}\n` + log());
+  };
+  const prefs = () => JSON.parse(readFileSync(join(appData, "config.json"), "utf8"));
+
+  // Explorer starting again: the icon comes back, and its menu still works.
+  run(wine, [trayDriver, "taskbar-created"]);
+  await eventually(() => log().includes("tray: icon added again after the taskbar restarted"), () => "the icon added again\n" + log());
+
+  // Pause / resume flips `paused` each time.
+  const pausedBefore = prefs().paused === true;
+  await choose(3, "pause");
+  await eventually(() => prefs().paused === !pausedBefore, "paused flipped");
+  await choose(3, "pause");
+  await eventually(() => prefs().paused === pausedBefore, "paused flipped back");
+
+  // Sync now runs a sync the page hears of.
+  const entries = async () => Number(await page.textContent("#log-count"));
+  const before = await entries();
+  await choose(1, "sync");
+  await eventually(async () => (await entries()) > before, () => "the tray's sync in the activity log\n" + log());
+
+  // Closing the browser window hides the window; Open shows the page again.
+  await page.close();
+  await eventually(() => log().includes("page: closed; the window is hidden"), () => "the hidden window\n" + log());
+  await choose(2, "open");
+  await eventually(() => urls().length === 3, () => "the page opened again\n" + log());
+  assert.equal(urls()[2], pageUrl, "the same page address");
+  page = await context.newPage();
+  await page.goto(pageUrl);
+  await eventually(() => count(log, "page: connected") === 2, () => "the page connected again\n" + log());
+  await eventually(async () => (await page.textContent("#sync-pill-text")) !== "Starting", "the page running again");
+
+  // Check for updates shows the page and asks it to check: the browser's
+  // window (a stand-in window of that title, minimized) comes forward.
+  const browserWindow = startProcess(wine, [trayDriver, "page-window"], env);
+  await eventually(() => browserWindow.output().includes("ready"), () => "the browser window\n" + browserWindow.output());
+  const shown = count(log, "page: already open in the browser");
+  await choose(4, "check-update");
+  await eventually(() => count(log, "page: already open in the browser") > shown, () => "the page shown\n" + log());
+  assert.equal(await browserWindow.exited, 0, browserWindow.output() + log());
+  assert.ok(log().includes("page: the browser window brought forward"), log());
+
+  // Quit ends the program with 0.
+  await choose(5, "quit");
+  assert.equal(await app.exited, 0, log());
+  assert.ok(log().includes("quitting with exit code 0"), log());
+
+  // The web view's runtime, looked up as documented: "0.0.0.0" (set before the
+  // first start) is no runtime; a version per user is one.
+  assert.ok(log().includes("web view: the WebView2 runtime is not installed; the page opens in a browser window"), log());
+  run(wine, ["reg", "add", runtimeKey, "/v", "pv", "/d", "120.0.2210.91", "/f"]);
+  const again = startProcess(wine, [companion], programEnv);
+  await eventually(() => again.output().includes("web view: WebView2 runtime 120.0.2210.91 installed per user; this build shows the page in a browser window"), () => "the runtime found\n" + again.output());
+  await eventually(() => again.output().includes("tray: icon added"), () => "the tray\n" + again.output());
+  const menus = count(again.output, "tray: menu shown");
+  execFileSync("xdotool", ["mousemove", x, y, "click", "3"], { env });
+  await eventually(() => count(again.output, "tray: menu shown") > menus, () => "the tray menu\n" + again.output());
+  run(wine, [trayDriver, "choose", "5"]);
+  assert.equal(await again.exited, 0, again.output());
+  run(wine, ["reg", "delete", runtimeKey, "/f"]);
+});
