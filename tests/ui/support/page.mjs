@@ -126,8 +126,10 @@ export async function openPage(browser, { answers = {}, viewport = { width: 760,
   await page.addInitScript((fixtures) => {
     globalThis.__fake = { answers: fixtures, calls: [], open: [] };
   }, fixtures);
-  // The clock stands still unless a test lets it run.
-  await page.clock.install({ time: startTime.getTime() - 1000 });
+  // The clock stands still unless a test lets it run. It starts well before
+  // the pause, since it runs in real time until then and a loaded machine
+  // may take seconds to get there.
+  await page.clock.install({ time: startTime.getTime() - 10 * 60000 });
   await page.clock.pauseAt(startTime);
   await page.goto(origin + "/index.html");
   return new PageUnderTest(page, context, problems);
