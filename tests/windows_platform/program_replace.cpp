@@ -1,4 +1,4 @@
-// Putting a new build in place of the program: also while it runs.
+// Installing a verified release on Windows: it is the installer, run passively.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,33 +25,52 @@ std::vector<std::wstring> names_in(const std::filesystem::path& folder) {
   return names;
 }
 
-// The old file of a running program cannot be deleted; it stays beside as
-// "<name>.old" until the system removes it, and no partial file is left.
-TEST(ProgramReplace, ARunningProgramIsReplacedWhole) {
-  zwtest::TempDir folder;
-  const auto program = folder.path() / L"zestwick-companion.exe";
-  // The program runs (waiting on its input) while it is replaced.
-  zwwin::WaitingCopy running(program);
-  ASSERT_TRUE(running.started());
-
-  const std::string release(200'000, 'R');
-  auto replaced = zw::platform::replace_executable(program, release);
-  running.end();
-  ASSERT_TRUE(replaced) << replaced.error();
-  EXPECT_EQ(contents(program), release);
-  EXPECT_EQ(names_in(folder.path()),
-            (std::vector<std::wstring>{L"zestwick-companion.exe", L"zestwick-companion.exe.old"}));
-  // A later update replaces the left-over old file.
-  ASSERT_TRUE(zw::platform::replace_executable(program, "second"));
-  EXPECT_EQ(contents(program), "second");
-  EXPECT_EQ(names_in(folder.path()), std::vector<std::wstring>{L"zestwick-companion.exe"});
+std::vector<std::wstring> update_folders() {
+  wchar_t temp[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
+  std::vector<std::wstring> found;
+  for (const auto& entry : std::filesystem::directory_iterator(std::wstring(temp, length))) {
+    const std::wstring name = entry.path().filename().native();
+    if (name.starts_with(L"zestwick-update-" + std::to_wstring(GetCurrentProcessId()) + L"-")) found.push_back(name);
+  }
+  return found;
 }
 
-TEST(ProgramReplace, AMissingProgramFailsAndWritesNothing) {
+// The release runs as the installer: passively, into the folder of the
+// installed program (a path with spaces, unquoted and last, as the installer
+// reads /D=), and its failure is the update's failure. Nothing downloaded is
+// left in the temporary folder.
+TEST(ProgramReplace, TheReleaseRunsAsAPassiveInstallerIntoTheProgramsFolder) {
+  zwtest::TempDir root;
+  const auto folder = root.path() / L"Zestwick Companion";
+  std::filesystem::create_directories(folder);
+  const auto program = folder / L"zestwick-companion.exe";
+  std::ofstream(program, std::ios::binary) << "installed";
+
+  auto installed = zw::platform::install_release(program, contents(ZW_INSTALLER_STAND_IN));
+  ASSERT_FALSE(installed);
+  EXPECT_EQ(installed.error(), "the installer failed (exit code 3)");
+  EXPECT_EQ(contents(folder / L"installer-args.txt"), "/passive /D=" + folder.string());
+  EXPECT_EQ(contents(program), "installed");
+  EXPECT_TRUE(update_folders().empty());
+}
+
+TEST(ProgramReplace, AReleaseThatIsNoProgramFailsAndLeavesNothing) {
   zwtest::TempDir folder;
-  auto replaced = zw::platform::replace_executable(folder.path() / L"gone.exe", "new");
-  ASSERT_FALSE(replaced);
-  EXPECT_TRUE(replaced.error().starts_with(folder.path().string())) << replaced.error();
+  const auto program = folder.path() / L"zestwick-companion.exe";
+  std::ofstream(program, std::ios::binary) << "installed";
+  auto installed = zw::platform::install_release(program, "this is not a program");
+  ASSERT_FALSE(installed);
+  EXPECT_TRUE(installed.error().starts_with("cannot start the installer: ")) << installed.error();
+  EXPECT_EQ(names_in(folder.path()), std::vector<std::wstring>{L"zestwick-companion.exe"});
+  EXPECT_TRUE(update_folders().empty());
+}
+
+TEST(ProgramReplace, AMissingProgramFailsAndRunsNothing) {
+  zwtest::TempDir folder;
+  auto installed = zw::platform::install_release(folder.path() / L"gone.exe", contents(ZW_INSTALLER_STAND_IN));
+  ASSERT_FALSE(installed);
+  EXPECT_TRUE(installed.error().starts_with(folder.path().string())) << installed.error();
   EXPECT_TRUE(names_in(folder.path()).empty());
 }
 
