@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows installer under wine64, in a Wine prefix of its own:
-#   installer.sh prefix-start PREFIX NSI CLI VERSION NEXT_CLI NEXT_VERSION WINE_RUN
+#   installer.sh prefix-start PREFIX NSI CLI VERSION NEXT_CLI NEXT_VERSION WINE_RUN HOLD
 #   installer.sh prefix-stop  PREFIX ...same...
 #   installer.sh lifecycle    PREFIX ...same...
 #       silent install (files, Start-menu shortcut, Add/Remove entry, the
@@ -14,7 +14,7 @@
 # programs' ends, their output and files, never on fixed delays.
 set -euo pipefail
 mode="$1" prefix="$2" nsi="$3" cli="$4" version="$5" next_cli="$6" next_version="$7" wine_run="$8"
-devserver="${9:-}"
+hold="$9" devserver="${10:-}"
 export ZESTWICK_WINEPREFIX="$prefix"
 wine() { "$wine_run" "$@"; }
 
@@ -108,18 +108,21 @@ expect_installed() {  # expect_installed VERSION
   [ "$out" = "zestwick-cli $v" ] || fail "the installed program reports '$out', expected $v"
 }
 
-# Starts the installed zestwick-cli.exe watch; answers once it reports running.
+# The installed zestwick-cli.exe in use, as a running copy holds it: started
+# (suspended) by a helper that ends it when its input closes.
 start_running_copy() {
-  local log="$work/watch-$1.err"
-  "$wine_run" "$installed_cli" watch </dev/null >/dev/null 2>"$log" &
+  local out="$work/hold-$1.out"
+  mkfifo "$work/hold-$1.in"
+  "$wine_run" "$hold" "$installed_cli" <"$work/hold-$1.in" >"$out" 2>&1 &
   pids+=("$!")
   running_pid="$!"
-  wait_until "the installed program to start" grep -q "auto-sync started" "$log"
+  exec 7>"$work/hold-$1.in"
+  wait_until "the installed program to run" grep -q "^holding" "$out"
 }
 
 stop_running_copy() {
-  kill "$running_pid" 2>/dev/null || true
-  wait "$running_pid" 2>/dev/null || true
+  exec 7>&-
+  wait "$running_pid" || fail "the held program did not end cleanly"
 }
 
 reset_prefix
