@@ -118,7 +118,14 @@ Section "${PRODUCT}" SecMain
   !insertmacro MoveAside "zestwick-cli.exe"
   !insertmacro MoveAside "zestwick-companion.exe"
   SetOverwrite on
+  ClearErrors
   File /r "${STAGE}/*"
+  ; A file that could not be written fails the install (a silent or passive
+  ; install would otherwise go on with the old file and report success).
+  ${If} ${Errors}
+    SetErrorLevel 2
+    Abort "A file of ${PRODUCT} could not be replaced. Close ${PRODUCT} and run the installer again."
+  ${EndIf}
   ; Left over by an earlier version that had the desktop program.
   !if "${PROGRAM}" == "zestwick-cli.exe"
     Delete "$INSTDIR\zestwick-companion.exe"

@@ -16,7 +16,8 @@ set -euo pipefail
 mode="$1" prefix="$2" nsi="$3" cli="$4" version="$5" next_cli="$6" next_version="$7" wine_run="$8"
 hold="$9" devserver="${10:-}"
 export ZESTWICK_WINEPREFIX="$prefix"
-wine() { "$wine_run" "$@"; }
+# Programs never keep the held copy's input (descriptor 7) open.
+wine() { "$wine_run" "$@" 7>&-; }
 
 fail() {
   echo "FAIL: $*" >&2
@@ -166,7 +167,7 @@ case "$mode" in
 
     setsid "$devserver" --port-file "$work/port" --release-file "$new_setup" --release-version "$next_version" \
       --release-notes "Installer test release." --release-key-file "$work/key" \
-      >"$work/devserver.out" 2>"$work/devserver.err" </dev/null &
+      >"$work/devserver.out" 2>"$work/devserver.err" </dev/null 7>&- &
     pids+=("$!")
     wait_until "the stand-in to listen" test -s "$work/port"
     wait_until "the stand-in's release key" test -s "$work/key"
