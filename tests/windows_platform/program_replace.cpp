@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -84,6 +85,48 @@ TEST(ProgramReplace, OnlyAProgramTheUserMayChangeCountsAsReplaceable) {
   SetFileAttributesW(program.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_TRUE(zw::platform::package_managed(folder.path() / L"missing.exe", {}));
   EXPECT_TRUE(names_in(folder.path()) == std::vector<std::wstring>{L"zestwick-companion.exe"});
+}
+
+}  // namespace
+
+namespace {
+
+// Run only as the child of the restart test: restarts into ZW_RESTART_TARGET.
+TEST(RestartStandIn, DISABLED_RestartsIntoTheTarget) {
+  const char* target = std::getenv("ZW_RESTART_TARGET");
+  ASSERT_NE(target, nullptr);
+  auto restarted = zw::platform::restart_program(target);
+  FAIL() << "restart answered: " << (restarted ? std::string("nothing") : restarted.error());
+}
+
+// Restart starts the installed program and ends this one with exit code 0;
+// the new process is told which one it replaces.
+TEST(ProgramReplace, RestartStartsTheProgramAndEnds) {
+  zwtest::TempDir root;
+  const auto folder = root.path() / L"Zestwick Companion";
+  std::filesystem::create_directories(folder);
+  const auto program = folder / L"zestwick-companion.exe";
+  std::filesystem::copy_file(ZW_INSTALLER_STAND_IN, program);
+  zwtest::EnvScope target("ZW_RESTART_TARGET", program.string());
+
+  std::wstring command = L"\"" + zwtest::own_program().native() +
+                         L"\" --gtest_also_run_disabled_tests --gtest_filter=RestartStandIn.* --gtest_brief=1";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child{};
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                             &startup, &child));
+  ASSERT_EQ(WaitForSingleObject(child.hProcess, 60'000), static_cast<DWORD>(WAIT_OBJECT_0));
+  DWORD code = 1;
+  GetExitCodeProcess(child.hProcess, &code);
+  CloseHandle(child.hThread);
+  CloseHandle(child.hProcess);
+  EXPECT_EQ(code, 0u);
+
+  // The restarted program writes its note once it runs.
+  const auto note = folder / L"restarted-from.txt";
+  for (int i = 0; i < 600 && !std::filesystem::exists(note); ++i) Sleep(50);
+  EXPECT_EQ(contents(note), std::to_string(child.dwProcessId));
 }
 
 }  // namespace
