@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "common/app_version.hpp"
-
 #include "app/commands.hpp"
+#include "common/app_version.hpp"
 #include "common/json.hpp"
 #include "support/helpers.hpp"
 
