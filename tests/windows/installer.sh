@@ -90,6 +90,8 @@ expect_installed() {  # expect_installed VERSION
   [ -f "$install_dir/zestwick-cli.exe" ] || fail "zestwick-cli.exe is not installed"
   [ -f "$install_dir/uninstall.exe" ] || fail "uninstall.exe is not installed"
   [ -f "$shortcut" ] || fail "no Start-menu shortcut"
+  strings -el "$shortcut" | grep -qF 'C:\users\'"$(id -un)"'\AppData\Local\Programs\Zestwick Companion\zestwick-cli.exe' ||
+    fail "the shortcut does not open the installed program"
   [ "$(reg_value "$uninstall_key" DisplayName)" = "Zestwick Companion" ] || fail "DisplayName"
   [ "$(reg_value "$uninstall_key" DisplayVersion)" = "$v" ] ||
     fail "DisplayVersion is '$(reg_value "$uninstall_key" DisplayVersion)', expected $v"
