@@ -157,13 +157,21 @@ Function un.onInit
 FunctionEnd
 
 Section "Uninstall"
-  Delete "$SMPROGRAMS\${PRODUCT}.lnk"
-  DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
-  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ; The programs first: while one runs its file stays, and the uninstall stops
+  ; with everything else in place, so it can be run again once it is closed.
   Delete "$INSTDIR\zestwick-cli.exe"
   Delete "$INSTDIR\zestwick-cli.exe.old"
   Delete "$INSTDIR\zestwick-companion.exe"
   Delete "$INSTDIR\zestwick-companion.exe.old"
+  ${If} ${FileExists} "$INSTDIR\zestwick-cli.exe*"
+  ${OrIf} ${FileExists} "$INSTDIR\zestwick-companion.exe*"
+    SetErrorLevel 2
+    MessageBox MB_ICONEXCLAMATION "${PRODUCT} is still running. Quit it (tray icon, Quit) and uninstall again." /SD IDOK
+    Abort "${PRODUCT} is still running."
+  ${EndIf}
+  Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+  DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DetailPrint "Your preferences (%APPDATA%\${PREFS_FOLDER}) and your sign-in were kept."

@@ -153,6 +153,18 @@ case "$mode" in
     # preferences stay. The uninstaller runs on from a copy of itself: wait
     # for the folder to go.
     wine reg add "$run_key" /v ZestwickCompanion /d "\"$installed_cli\"" /f >/dev/null
+    # While the program runs the uninstall stops and changes nothing. Run in
+    # place (_?=, read to the end of the command line: the folder is split at
+    # its space so that wine does not quote it), the uninstaller is waited for
+    # and gives its exit code.
+    start_running_copy uninstall
+    status=0
+    wine "$install_dir/uninstall.exe" /S '_?=C:\users\'"$(id -un)"'\AppData\Local\Programs\Zestwick' 'Companion' \
+      </dev/null || status=$?
+    [ "$status" = 2 ] || fail "uninstalling a running program ended with $status, expected 2"
+    expect_installed "$next_version"
+    [ -n "$(reg_value "$run_key" ZestwickCompanion)" ] || fail "the refused uninstall removed the Run value"
+    stop_running_copy
     wine "$install_dir/uninstall.exe" /S </dev/null || fail "the uninstaller failed"
     wait_until "the uninstaller to remove the program" test ! -e "$install_dir"
     [ ! -e "$shortcut" ] || fail "the shortcut is left"
