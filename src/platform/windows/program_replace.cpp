@@ -1,8 +1,8 @@
 // The installing half of the update component on Windows: the release file is
 // the program's installer, run passively over the installed copy (it moves the
 // files of a running copy aside), then the program starts again.
+#include <algorithm>
 #include <string>
-#include <vector>
 
 #include <windows.h>
 
