@@ -1,7 +1,7 @@
 // The update component, one for every system: the signed release of this
-// build's manifest entry, put in place of the running program; what differs
-// per system (the entry, whether the user may replace the program) comes from
-// the platform's installing half.
+// build's manifest entry, installed once its signature verifies; what differs
+// per system (the entry, whether the user may replace the program, how the
+// release is installed) comes from the platform's installing half.
 #include "app/updater.hpp"
 
 #include <mutex>
@@ -42,7 +42,7 @@ class ReleaseUpdater final : public Updater {
     if (!key) return fail(key.error());
     auto bytes = download_release(*offer, *key, progress);
     if (!bytes) return fail(bytes.error());
-    if (auto replaced = platform::replace_executable(config_.executable, *bytes); !replaced) {
+    if (auto replaced = platform::install_release(config_.executable, *bytes); !replaced) {
       return fail("install failed: " + replaced.error());
     }
     return {};

@@ -1,7 +1,8 @@
 #pragma once
 // The shell's update component and process restart: finds a newer release in
-// the signed release manifest, downloads it, checks its signature and puts it
-// in place of the running program, then starts the program again.
+// the signed release manifest, downloads it, checks its signature and installs
+// it (Linux: the new program in place of the running one; Windows: the
+// installer, run passively), then starts the program again.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,7 +19,7 @@ struct UpdaterConfig {
   std::string public_key;       // minisign public key text (any form parse_minisign_public_key reads)
   std::string target;           // the manifest's platform key of this build
   std::string current_version;
-  std::filesystem::path executable;  // the file to replace and to start again
+  std::filesystem::path executable;  // the installed program: updated, then started again
   std::filesystem::path package_db = "/var/lib/dpkg/info";  // where the package manager lists owned files
 };
 
@@ -33,7 +34,7 @@ class Updater {
   // kept for install().
   virtual Result<std::optional<UpdateOffer>> check() = 0;
   // Downloads, verifies and installs the offer of the last check, reporting
-  // progress. Nothing is written unless the signature verifies.
+  // progress. Nothing is written or run unless the signature verifies.
   virtual Status install(const std::function<void(const UpdateProgress&)>& progress) = 0;
   // Starts the installed program in place of this one; answers only on failure.
   virtual Status restart() = 0;

@@ -17,8 +17,10 @@
 #include "app/command_json.hpp"
 #include "app/commands.hpp"
 #include "cli/arguments.hpp"
+#include "cli/self_update.hpp"
 #include "cli/stderr_events.hpp"
 #include "cli/watch.hpp"
+#include "common/app_version.hpp"
 #include "common/json.hpp"
 #include "common/json_text_scan.hpp"
 #include "sync/auth/credentials.hpp"
@@ -29,7 +31,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: zestwick-cli COMMAND [JSON-ARGS]\n"
     "       zestwick-cli watch\n"
-    "       zestwick-cli --help\n";
+    "       zestwick-cli --help | --version\n";
 
 constexpr const char* kHelp =
     "Runs one companion command without the window and prints its JSON result,\n"
@@ -59,6 +61,15 @@ constexpr const char* kHelp =
     "\n"
     "Example: zestwick-cli set_prefs '{\"fields\":{\"paused\":true}}'\n";
 
+#ifdef _WIN32
+constexpr const char* kWindowsHelp =
+    "\n"
+    "Updates (the signed installer of the release manifest, run passively):\n"
+    "  update_check               the newer release offered, or null\n"
+    "  update_install             install the newer release; prints it, or null\n"
+    "                             when none is offered\n";
+#endif
+
 }  // namespace
 
 int main(int argc, char** raw_argv) {
@@ -70,6 +81,13 @@ int main(int argc, char** raw_argv) {
   std::string name = argv[1];
   if (name == "-h" || name == "--help") {
     std::cout << kUsage << '\n' << kHelp;
+#ifdef _WIN32
+    std::cout << kWindowsHelp;
+#endif
+    return 0;
+  }
+  if (name == "--version" && argc == 2) {
+    std::cout << "zestwick-cli " << zw::app_version() << '\n';
     return 0;
   }
   if (name == "watch") {
@@ -88,9 +106,12 @@ int main(int argc, char** raw_argv) {
     }
     args = std::move(*parsed);
   }
+  zwcli::StderrEvents events;
+  if (argc == 2) {
+    if (auto status = zwcli::run_self_update(name, events)) return *status;
+  }
   zw::CompanionState state;
   zw::load_stored_sign_in(state);
-  zwcli::StderrEvents events;
   zw::AppContext ctx{state, events, nullptr};
   auto result = zw::run_command_json(ctx, name, args);
   if (!result) {

@@ -1,8 +1,9 @@
 #pragma once
 // The installing half of the update component, by system: whether the
 // system's package manager looks after the program, this build's entry in the
-// release manifest, putting a new build in place of the running program and
-// starting it again.
+// release manifest, putting a verified release to work and starting the
+// program again. On Linux the release file is the new program itself; on
+// Windows it is the installer, run in passive mode over the installed copy.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,11 +22,17 @@ std::string managed_install_refusal(const std::string& version);
 // This build's entry in the release manifest.
 std::string_view update_target();
 
-// Writes `bytes` beside `executable` and renames it over it in one step,
-// keeping its permissions. On failure the old file is untouched.
-Status replace_executable(const std::filesystem::path& executable, std::string_view bytes);
+// Installs the verified release file `bytes` for the program `executable`.
+// Linux: writes it beside `executable` and renames it over it in one step,
+// keeping its permissions; on failure the old file is untouched.
+// Windows: runs it as the installer, passively (progress, no questions), into
+// the folder of `executable`, and waits for it; fails when it does not end
+// with success. The installer moves the files of a running copy aside.
+Status install_release(const std::filesystem::path& executable, std::string_view bytes);
 
-// Replaces this process with a fresh start of `executable`.
+// Replaces this process with a fresh start of `executable`. On Windows the new
+// process finds this one's id in ZESTWICK_RESTARTED_FROM, so it can wait for
+// its end before it counts as the only copy of the program.
 Status restart_program(const std::filesystem::path& executable);
 
 }  // namespace zw::platform

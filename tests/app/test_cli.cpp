@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.hpp"
+#include "common/app_version.hpp"
 #include "common/json.hpp"
 #include "support/helpers.hpp"
 
@@ -76,6 +77,12 @@ TEST(Cli, HelpListsEveryCommandAndTheExitCodes) {
     EXPECT_NE(r.out.find("\n  watch "), std::string::npos);
     EXPECT_NE(r.out.find("Exit status: 0 success"), std::string::npos);
   }
+}
+
+TEST(Cli, VersionPrintsTheProgramsVersion) {
+  auto r = run_process({cli_path(), "--version"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "zestwick-cli " + std::string(zw::app_version()) + "\n");
 }
 
 TEST(Cli, FailureTextOnStandardError) {

@@ -48,7 +48,7 @@ std::string managed_install_refusal(const std::string& version) {
 
 std::string_view update_target() { return "linux-x86_64"; }
 
-Status replace_executable(const std::filesystem::path& executable, std::string_view bytes) {
+Status install_release(const std::filesystem::path& executable, std::string_view bytes) {
   struct stat old_file{};
   if (::stat(executable.c_str(), &old_file) != 0) return fail(executable.string() + ": " + system_error_text(errno));
   std::string temp = (executable.parent_path() / ("." + executable.filename().string() + ".update-XXXXXX")).string();

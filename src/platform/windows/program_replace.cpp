@@ -1,7 +1,7 @@
-// Putting a new build in place of the running program on Windows, and
-// starting it again. A running executable cannot be overwritten but can be
-// renamed: the old file moves aside to "<name>.old" and the new one takes its
-// name; every move is written through to the disk.
+// The installing half of the update component on Windows: the release file is
+// the program's installer, run passively over the installed copy (it moves the
+// files of a running copy aside), then the program starts again.
+#include <algorithm>
 #include <string>
 
 #include <windows.h>
@@ -11,6 +11,9 @@
 
 namespace zw::platform {
 namespace {
+
+// An installer that has not ended by then is taken as stuck.
+constexpr DWORD kInstallerTimeoutMs = 10 * 60 * 1000;
 
 std::string path_text(const std::filesystem::path& path) { return to_utf8(path.native()); }
 
@@ -25,31 +28,93 @@ bool folder_writable(const std::filesystem::path& folder) {
   return true;
 }
 
-Status write_whole(const std::filesystem::path& path, std::string_view bytes) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    return fail("cannot write beside the program: " + system_error_text(GetLastError()));
+class Handle {
+ public:
+  explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
+  ~Handle() { reset(); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  void reset(HANDLE h = INVALID_HANDLE_VALUE) {
+    if (h_ != INVALID_HANDLE_VALUE && h_ != nullptr) CloseHandle(h_);
+    h_ = h;
   }
-  for (std::size_t written = 0; written < bytes.size();) {
-    const DWORD chunk = static_cast<DWORD>((std::min)(bytes.size() - written, std::size_t{1} << 20));
-    DWORD done = 0;
-    if (!WriteFile(file, bytes.data() + written, chunk, &done, nullptr) || done == 0) {
-      const DWORD code = GetLastError();
-      CloseHandle(file);
-      DeleteFileW(path.c_str());
-      return fail("write failed: " + system_error_text(code));
+  HANDLE get() const { return h_; }
+  HANDLE release() {
+    HANDLE h = h_;
+    h_ = INVALID_HANDLE_VALUE;
+    return h;
+  }
+  bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
+
+ private:
+  HANDLE h_;
+};
+
+// A folder of our own under the user's temporary folder, removed with what
+// it holds when this goes.
+class UpdateFolder {
+ public:
+  Status create() {
+    std::wstring temp(MAX_PATH + 1, L'\0');
+    const DWORD length = GetTempPathW(static_cast<DWORD>(temp.size()), temp.data());
+    if (length == 0 || length > temp.size()) return fail("no temporary folder: " + system_error_text(GetLastError()));
+    temp.resize(length);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+      std::filesystem::path candidate = std::filesystem::path(temp) /
+                                        (L"zestwick-update-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                         std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt));
+      // Created new, never reused: nobody else's file can be waiting in it.
+      if (CreateDirectoryW(candidate.c_str(), nullptr)) {
+        path_ = candidate;
+        return {};
+      }
+      if (GetLastError() != ERROR_ALREADY_EXISTS) {
+        return fail("cannot create a temporary folder: " + system_error_text(GetLastError()));
+      }
     }
-    written += done;
+    return fail("cannot create a temporary folder");
   }
-  if (!FlushFileBuffers(file)) {
-    const DWORD code = GetLastError();
-    CloseHandle(file);
-    DeleteFileW(path.c_str());
-    return fail("write failed: " + system_error_text(code));
+  ~UpdateFolder() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
   }
-  CloseHandle(file);
-  return {};
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Writes the installer whole, then opens it again for reading only, with
+// nobody else allowed to write it until it has run: the file that runs is the
+// file that was verified.
+Result<HANDLE> write_installer(const std::filesystem::path& path, std::string_view bytes) {
+  {
+    Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return fail("cannot write the installer: " + system_error_text(GetLastError()));
+    for (std::size_t written = 0; written < bytes.size();) {
+      const DWORD chunk = static_cast<DWORD>((std::min)(bytes.size() - written, std::size_t{1} << 20));
+      DWORD done = 0;
+      if (!WriteFile(file.get(), bytes.data() + written, chunk, &done, nullptr) || done == 0) {
+        return fail("cannot write the installer: " + system_error_text(GetLastError()));
+      }
+      written += done;
+    }
+  }
+  Handle held(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!held.valid()) return fail("cannot open the installer: " + system_error_text(GetLastError()));
+  std::string back(bytes.size(), '\0');
+  for (std::size_t read = 0; read < back.size();) {
+    const DWORD chunk = static_cast<DWORD>((std::min)(back.size() - read, std::size_t{1} << 20));
+    DWORD done = 0;
+    if (!ReadFile(held.get(), back.data() + read, chunk, &done, nullptr) || done == 0) {
+      return fail("cannot read the installer back: " + system_error_text(GetLastError()));
+    }
+    read += done;
+  }
+  if (back != bytes) return fail("the installer changed on disk before it ran");
+  return held.release();
 }
 
 }  // namespace
@@ -67,35 +132,40 @@ std::string managed_install_refusal(const std::string& version) {
          " the way it was installed";
 }
 
-// The release file of this entry is the new program itself, put in place of
-// the running one once its signature verifies (no installer is run).
+// The release file of this entry is the signed installer.
 std::string_view update_target() { return "windows-x86_64"; }
 
-Status replace_executable(const std::filesystem::path& executable, std::string_view bytes) {
+Status install_release(const std::filesystem::path& executable, std::string_view bytes) {
   if (GetFileAttributesW(executable.c_str()) == INVALID_FILE_ATTRIBUTES) {
     return fail(path_text(executable) + ": " + system_error_text(GetLastError()));
   }
-  std::filesystem::path fresh = executable;
-  fresh += L".update-" + std::to_wstring(GetCurrentProcessId());
-  std::filesystem::path aside = executable;
-  aside += L".old";
-  DeleteFileW(fresh.c_str());  // left over from an update that failed
-  if (auto written = write_whole(fresh, bytes); !written) return written;
+  UpdateFolder folder;
+  if (auto created = folder.create(); !created) return created;
+  const std::filesystem::path installer = folder.path() / L"zestwick-companion-update.exe";
+  auto held = write_installer(installer, bytes);
+  if (!held) return fail(held.error());
+  Handle keep_unchanged(*held);
 
-  constexpr DWORD kMove = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
-  if (!MoveFileExW(executable.c_str(), aside.c_str(), kMove)) {
-    const DWORD code = GetLastError();
-    DeleteFileW(fresh.c_str());
-    return fail("cannot replace " + path_text(executable) + ": " + system_error_text(code));
+  // The installer's own switches: /passive shows progress and asks nothing;
+  // /D= (last, never quoted) installs over the running copy's folder.
+  std::wstring command = L"\"" + installer.native() + L"\" /passive /D=" + executable.parent_path().native();
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(installer.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      folder.path().c_str(), &startup, &process)) {
+    return fail("cannot start the installer: " + system_error_text(GetLastError()));
   }
-  if (!MoveFileExW(fresh.c_str(), executable.c_str(), kMove)) {
-    const DWORD code = GetLastError();
-    MoveFileExW(aside.c_str(), executable.c_str(), kMove);  // the old program back in its place
-    DeleteFileW(fresh.c_str());
-    return fail("cannot replace " + path_text(executable) + ": " + system_error_text(code));
+  Handle process_handle(process.hProcess);
+  CloseHandle(process.hThread);
+  if (WaitForSingleObject(process.hProcess, kInstallerTimeoutMs) != WAIT_OBJECT_0) {
+    TerminateProcess(process.hProcess, 1);
+    WaitForSingleObject(process.hProcess, 10'000);
+    return fail("the installer did not finish");
   }
-  // The old file may still be running; it goes when the system lets it.
-  if (!DeleteFileW(aside.c_str())) MoveFileExW(aside.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  if (code != 0) return fail("the installer failed (exit code " + std::to_string(code) + ")");
   return {};
 }
 
@@ -104,10 +174,13 @@ Status restart_program(const std::filesystem::path& executable) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(executable.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
-    return fail("cannot start " + path_text(executable) + ": " + system_error_text(GetLastError()));
-  }
+  const std::wstring self = std::to_wstring(GetCurrentProcessId());
+  SetEnvironmentVariableW(L"ZESTWICK_RESTARTED_FROM", self.c_str());
+  const BOOL started = CreateProcessW(executable.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                      nullptr, &startup, &process);
+  const DWORD error = GetLastError();
+  SetEnvironmentVariableW(L"ZESTWICK_RESTARTED_FROM", nullptr);
+  if (!started) return fail("cannot start " + path_text(executable) + ": " + system_error_text(error));
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   ExitProcess(0);
