@@ -76,10 +76,10 @@ Result<Json> perform_sync(CompanionState& state, bool force_upload) {
   auto collected = collect_captures(clients);
   if (!collected) return fail(collected.error());
 
-  auto fresh = ensure_fresh_tokens(*copied);
+  // A refreshed record is kept (stored and in the slot) as soon as the service
+  // replaced the old refresh token, unless a sign-out came first.
+  auto fresh = ensure_fresh_tokens(state, *copied);
   if (!fresh) return fail(fresh.error());
-  // The service has replaced the old refresh token: keep the new record at once.
-  if (fresh->access_token != copied->access_token) state.set_tokens(*fresh);
 
   // Once the body is written the run keeps only what it needs later.
   const std::string payload = sync_payload_text(*collected);

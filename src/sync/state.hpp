@@ -43,6 +43,12 @@ class CompanionState {
     return std::exchange(tokens_, std::nullopt);
   }
 
+  // Held while the stored record and the slot change together (sign-in,
+  // sign-out, keeping a refreshed record), so that a refresh can never store
+  // or restore a record after a sign-out or sign-in has replaced the one it
+  // started from. Taken before the state lock, never inside it.
+  std::mutex& credential_lock() { return credential_lock_; }
+
   // Admits one sync run at a time; only ever taken with try_lock.
   std::mutex& sync_lock() { return sync_lock_; }
 
@@ -51,6 +57,7 @@ class CompanionState {
   std::optional<Tokens> tokens_;
   std::optional<std::string> store_failure_;
   std::mutex sync_lock_;
+  std::mutex credential_lock_;
 };
 
 }  // namespace zw

@@ -3,8 +3,12 @@
 // the other tests of that entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "app/commands.hpp"
 #include "sync/auth/credentials.hpp"
+#include "sync/auth/sign_in.hpp"
 #include "sync_run_fixture.hpp"
 
 using zw::Json;
@@ -68,6 +72,41 @@ TEST_F(SyncRun, AnAccessTokenExpiringSoonIsRefreshedBeforeTheUpload) {
   ASSERT_TRUE(now_held);
   EXPECT_NE(now_held->access_token, t.access_token);
   EXPECT_EQ(zw::load_tokens(), now_held);
+}
+
+// Signing out while a run's refresh is on its way to the service: the
+// sign-out wins, nothing is stored or put back afterwards, and the run ends
+// signed out without uploading.
+TEST_F(SyncRun, ASignOutDuringTheRefreshIsNotUndoneByIt) {
+  add_client({{"ACCOUNT", first_login("Ilyndra-Firemaw", "Ilyndra")}});
+  zw::Tokens t = sign_in();
+  t.access_expires_at = zw::format_rfc3339(zw::now_utc() + 200s);
+  state.set_tokens(t);
+  ASSERT_TRUE(zw::save_tokens(t));
+  // The service rotates the tokens; its answer is still on the way when the player signs out.
+  server.control("POST", "failure",
+                 Json{{"path", "/api/auth/companion/refresh"}, {"holdAnswer", true}, {"times", 1}});
+
+  zw::Result<Json> run = zw::fail("did not run");
+  std::thread running([&] { run = zw::run_sync(ctx, true); });
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (server.control("GET", "state")["held"] != 1 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);
+  }
+  zw::logout(state);
+  server.control("POST", "let-go");
+  running.join();
+
+  ASSERT_FALSE(run);
+  EXPECT_EQ(run.error(), "not paired");
+  EXPECT_FALSE(state.tokens());
+  EXPECT_FALSE(zw::load_tokens());
+  auto log = request_log();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "POST /api/auth/companion/refresh 200"), 1);
+  EXPECT_EQ(upload_count(), 0u);
+  // The tokens the service issued to the refresh are revoked too.
+  EXPECT_EQ(server.control("GET", "state")["sessions"], 0);
+  EXPECT_EQ(prefs()["lastSync"]["error"], "not paired");
 }
 
 // Sync now from the command line: the stored record is loaded, the run goes

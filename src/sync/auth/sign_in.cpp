@@ -89,8 +89,11 @@ Result<Json> pair(CompanionState& state, SignInUrlNotice on_browser_failure) {
 
   auto tokens = exchange_code(*code, verifier, redirect);
   if (!tokens) return fail(tokens.error());
-  if (auto saved = save_tokens(*tokens); !saved) return fail(saved.error());
-  state.set_tokens(*tokens);
+  {
+    std::lock_guard keeping(state.credential_lock());
+    if (auto saved = save_tokens(*tokens); !saved) return fail(saved.error());
+    state.set_tokens(*tokens);
+  }
   state.set_credential_store_failure(std::nullopt);
   return Json{{"user", user_json(*tokens)}};
 }
