@@ -119,7 +119,7 @@ describe("switches", () => {
   });
 
   it("a build for Windows names the switch as Windows does", async () => {
-    const site = { siteHost: "guild.zestwick.app", autostartName: "Start with Windows" };
+    const site = { siteHost: "guild.zestwick.app", autostartName: "Start with Windows", gameFolderExample: "D:\\Games\\World of Warcraft" };
     const page = await start({ site, answers: { set_autostart: { error: "Access is denied" } } });
     await page.ready();
     assert.equal(await page.text("#pref-autostart-name"), "Start with Windows");
