@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <thread>
 
 #include "app/commands.hpp"
@@ -127,4 +129,34 @@ TEST_F(SyncRun, SyncNowRunsInTheCommandLineProgram) {
   EXPECT_EQ(summary["inboxItems"], 9);
   EXPECT_TRUE(r.err.starts_with("event sync-started null\nevent sync-state {\"assignments\":9,")) << r.err;
   EXPECT_EQ(upload_count(), 1u);
+}
+
+// One sync at a time per config folder, across programs: sync_now from the
+// command line is refused while the window's run is inside its upload, and
+// runs once that run has ended.
+TEST_F(SyncRun, SyncNowInAnotherProgramIsRefusedWhileARunIsUnderWay) {
+  zw::Tokens t = sign_in();
+  ASSERT_TRUE(zw::save_tokens(t));
+  add_client({{"ACCOUNT", first_login("Ilyndra-Firemaw", "Ilyndra")}});
+  const std::map<std::string, std::optional<std::string>> env{{"HOME", (dir / "home").string()},
+                                                              {"WINEPREFIX", (dir / "prefix").string()},
+                                                              {"APPDATA", (dir / "appdata").string()},
+                                                              {"ZESTWICK_BASE_URL", server.url()}};
+  server.control("POST", "failure", Json{{"path", "/api/companion/sync"}, {"hold", true}, {"times", 1}});
+  zw::Result<Json> first = zw::fail("did not run");
+  std::thread running([&] { first = zw::run_sync(ctx, true); });
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (server.control("GET", "state")["held"] != 1 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);
+  }
+  auto refused = zwtest::run_process({zwtest::cli_path(), "sync_now"}, env);
+  server.control("POST", "let-go");
+  running.join();
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.err, "event sync-started null\na sync is already running\n");
+  ASSERT_TRUE(first) << first.error();
+  EXPECT_EQ(upload_count(), 1u);
+
+  auto after = zwtest::run_process({zwtest::cli_path(), "sync_now"}, env);
+  EXPECT_EQ(after.exit_code, 0) << after.err;
 }

@@ -25,6 +25,18 @@ describe("status load", () => {
     });
   }
 
+  it("says when another program runs the auto-sync, and again when it has stopped", async () => {
+    const page = await start({
+      answers: { get_status: { value: status({ autoSyncElsewhere: { pid: 4321, program: "zestwick-cli watch" } }) } },
+    });
+    await page.ready();
+    assert.equal(await page.text("#pref-autosync-note"), "Runs in zestwick-cli watch (pid 4321); this window leaves the syncing to it.");
+    await page.setAnswer("get_status", { value: status() });
+    await page.emit("prefs-changed", null);
+    await page.settled();
+    assert.equal(await page.text("#pref-autosync-note"), "When the game starts or exits, after /reload, and every 10 minutes.");
+  });
+
   it("loads again when preferences change elsewhere", async () => {
     const page = await start();
     await page.ready();
