@@ -26,7 +26,8 @@ class CompanionState {
   }
 
   // Why the stored sign-in could not be read at start ("credential store
-  // unavailable: ..."), until a sign-in saves a record; none when it was read.
+  // unavailable: ..." or "credential store locked: ..."), until a sign-in
+  // saves a record; none when it was read.
   std::optional<std::string> credential_store_failure() const {
     std::lock_guard lock(state_lock_);
     return store_failure_;

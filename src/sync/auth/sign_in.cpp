@@ -68,6 +68,8 @@ Result<Json> pair(CompanionState& state, SignInUrlNotice on_browser_failure) {
 
   auto settings = deployment();
   if (!settings) return fail(settings.error());
+  // Unlocked before the browser opens: a sign-in that cannot be kept is not started.
+  if (auto unlocked = unlock_credentials(); !unlocked) return fail(unlocked.error());
   auto listener = LoopbackListener::open();
   if (!listener) return fail(listener.error());
   auto port = listener->port();
