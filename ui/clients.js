@@ -8,6 +8,7 @@ import { chip } from "./chips.js";
 import { emptyPanel } from "./empty-panel.js";
 import { icon } from "./icons.js";
 import { restartAnimation } from "./motion.js";
+import { gameFolderExample } from "./site.js";
 import { page } from "./state.js";
 import { shorten } from "./text.js";
 import { showToast } from "./toasts.js";
@@ -82,8 +83,8 @@ export function drawClients() {
   trace("clients", installs.map((i) => displayName(i.client) + " " + (i.addonVersion ?? "no addon")).join(", ") || "none");
   $("add-root-path").placeholder =
     installs.length > 0
-      ? "Another WoW folder, e.g. D:\\Games\\World of Warcraft"
-      : "Your World of Warcraft folder, e.g. D:\\Games\\World of Warcraft";
+      ? "Another WoW folder, e.g. " + gameFolderExample
+      : "Your World of Warcraft folder, e.g. " + gameFolderExample;
   const box = $("installs");
   box.removeAttribute("aria-busy");
   if (installs.length === 0) {

@@ -9,6 +9,16 @@ import { showToast } from "./toasts.js";
 
 const $ = (id) => document.getElementById(id);
 
+const AUTOSYNC_NOTE = "When the game starts or exits, after /reload, and every 10 minutes.";
+
+// Who syncs when another program (zestwick-cli watch) runs this folder's auto-sync.
+function autoSyncNote(elsewhere) {
+  if (!elsewhere || typeof elsewhere !== "object") return AUTOSYNC_NOTE;
+  const program = String(elsewhere.program ?? "another program");
+  const pid = Number.isInteger(elsewhere.pid) && elsewhere.pid > 0 ? " (pid " + elsewhere.pid + ")" : "";
+  return "Runs in " + program + pid + "; this window leaves the syncing to it.";
+}
+
 // The switch's name inside a sentence: "start with Windows", "start at login".
 const autostartInText = autostartName.charAt(0).toLowerCase() + autostartName.slice(1);
 
@@ -16,6 +26,7 @@ export async function loadStatus() {
   const status = await invoke("get_status");
   const prefs = status?.prefs ?? {};
   $("pref-autosync").checked = prefs.autoSync !== false;
+  $("pref-autosync-note").textContent = autoSyncNote(status?.autoSyncElsewhere);
   $("pref-autoinstall").checked = prefs.autoInstallAddon !== false;
   $("pref-autostart").checked = status?.autostart === true;
   $("pref-autoinstall-note").textContent =

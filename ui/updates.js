@@ -212,6 +212,8 @@ export async function restartApp() {
   try {
     await invoke("app_restart");
   } catch (error) {
+    // "Restart now" stays usable: the player may try again or reopen the app.
+    restarting = false;
     logActivity("restart failed: " + error + ". Close and reopen the app.", "error");
     showToast("Restart failed. Close and reopen the app to finish the update.", "error");
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The auto-sync scheduler wired to the real clock, client detection, process
 // list and sync entry.
+#include <string_view>
 #include <thread>
 
 #include "app/autosync.hpp"
@@ -20,7 +21,13 @@ class SystemClientWatch final : public ClientWatch {
 // get `ctx` (copied) with force_upload off.
 void run_scheduler(AppContext ctx, TickClock& clock);
 
-// The scheduler on a thread of its own, started once after the tray exists.
+// The same once this process holds the config folder's scheduler claim
+// (named `program` to the others): while another process holds it, nothing
+// is scheduled here and the claim is tried again every 5 seconds.
+void run_scheduler_when_free(AppContext ctx, TickClock& clock, std::string_view program);
+
+// The desktop program's scheduler (run_scheduler_when_free) on a thread of its
+// own, started once after the tray exists.
 // It runs until stop_and_join() or the end of the process.
 class SchedulerThread {
  public:

@@ -8,6 +8,7 @@
 #include "common/percent_encoding.hpp"
 #include "common/text.hpp"
 #include "platform/autostart.hpp"
+#include "platform/game_roots.hpp"
 
 namespace zw {
 
@@ -29,12 +30,14 @@ std::string_view page_content_type(std::string_view file_name) {
 namespace {
 
 // site.js as the program serves it: the site host of this build, so the
-// page's texts name the site the program talks to, and the system's name for
-// starting with the session ("Start with Windows" on Windows).
+// page's texts name the site the program talks to, the system's name for
+// starting with the session ("Start with Windows" on Windows) and a game
+// folder written the system's way.
 std::string_view site_module() {
   static const std::string text =
       "export const siteHost = " + nlohmann::json(build::kSiteHost).dump() + ";\n" +
-      "export const autostartName = " + nlohmann::json(platform::autostart_name()).dump() + ";\n";
+      "export const autostartName = " + nlohmann::json(platform::autostart_name()).dump() + ";\n" +
+      "export const gameFolderExample = " + nlohmann::json(game_folder_example()).dump() + ";\n";
   return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/addon_payload.hpp"
 #include "app/autostart.hpp"
+#include "app/folder_locks.hpp"
 #include "app/prefs.hpp"
 #include "wow/detect.hpp"
 
@@ -15,6 +16,10 @@ Json get_status(AppContext&) {
   status["prefs"] = prefs_snapshot();
   status["addonVersion"] = shipped_version();
   status["autostart"] = autostart_enabled();
+  // Only while another program (zestwick-cli watch) runs this folder's auto-sync.
+  if (const auto elsewhere = scheduler_elsewhere()) {
+    status["autoSyncElsewhere"] = Json{{"pid", elsewhere->pid}, {"program", elsewhere->program}};
+  }
   return status;
 }
 

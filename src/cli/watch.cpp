@@ -4,12 +4,18 @@
 #include <thread>
 
 #include "app/autosync_start.hpp"
+#include "app/folder_locks.hpp"
 #include "cli/stderr_events.hpp"
 #include "cli/stop_signal.hpp"
 #include "sync/auth/credentials.hpp"
 #include "sync/state.hpp"
 
 namespace zwcli {
+namespace {
+
+constexpr std::string_view kProgram = "zestwick-cli watch";
+
+}  // namespace
 
 int watch() {
   hold_stop_requests();
@@ -19,6 +25,17 @@ int watch() {
   // Nothing in this process can sign in, so a signed-out watch would idle forever.
   if (!state.tokens()) {
     std::cerr << state.credential_store_failure().value_or("not paired") << '\n';
+    return 1;
+  }
+  // One scheduler per config folder: the window or another watch may run it.
+  auto claim = zw::claim_scheduler(kProgram);
+  if (!claim) {
+    std::cerr << "zestwick-cli: scheduler lock failed: " << claim.error() << '\n';
+    return 1;
+  }
+  if (!*claim) {
+    const auto owner = zw::scheduler_elsewhere().value_or(zw::SchedulerOwner{"another program", 0});
+    std::cerr << "zestwick-cli: auto-sync already runs in " << zw::describe_owner(owner) << '\n';
     return 1;
   }
   StderrEvents events;

@@ -3,6 +3,7 @@
 // Windows), held until the object is destroyed. Only processes that take the same lock are kept out.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "common/result.hpp"
@@ -16,6 +17,10 @@ class FileLock {
   // Opens (creating it when missing) the lock file at `path` and waits for the
   // lock. The failure is the system's error text.
   static Result<FileLock> acquire(const std::filesystem::path& path, Mode mode);
+
+  // The same for an exclusive lock without waiting: none when another holder
+  // (another process, or another open of the file) has it now.
+  static Result<std::optional<FileLock>> try_acquire(const std::filesystem::path& path);
 
   FileLock(FileLock&& other) noexcept : handle_(std::exchange(other.handle_, kNoHandle)) {}
   FileLock& operator=(FileLock&&) = delete;

@@ -1,5 +1,6 @@
 #pragma once
 // The running program's own executable file.
+#include <cstdint>
 #include <filesystem>
 
 #include "common/result.hpp"
@@ -11,5 +12,8 @@ Result<std::filesystem::path> running_executable();
 
 // The desktop program's file name; it is installed beside the command-line one.
 std::filesystem::path desktop_program_name();
+
+// This process's id, as the system's process list shows it.
+std::uint32_t current_process_id();
 
 }  // namespace zw::platform

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "app/folder_locks.hpp"
 #include "app/prefs.hpp"
 #include "common/clip_text.hpp"
 #include "common/time.hpp"
@@ -67,6 +68,11 @@ Json sync_result(const Result<Json>& run, Timestamp at) {
 Result<Json> perform_sync(CompanionState& state, bool force_upload) {
   std::unique_lock running(state.sync_lock(), std::try_to_lock);
   if (!running.owns_lock()) return fail(std::string(kAlreadyRunning));
+  // Other programs with the same config folder write the same data.lua: one
+  // run at a time among them too.
+  auto folder_sync = try_lock_folder_sync();
+  if (!folder_sync) return fail("sync lock failed: " + folder_sync.error());
+  if (!*folder_sync) return fail(std::string(kAlreadyRunning));
 
   const std::optional<Tokens> copied = state.tokens();
   // Signed out because the store could not be read: say so rather than "not paired".
@@ -76,10 +82,10 @@ Result<Json> perform_sync(CompanionState& state, bool force_upload) {
   auto collected = collect_captures(clients);
   if (!collected) return fail(collected.error());
 
-  auto fresh = ensure_fresh_tokens(*copied);
+  // A refreshed record is kept (stored and in the slot) as soon as the service
+  // replaced the old refresh token, unless a sign-out came first.
+  auto fresh = ensure_fresh_tokens(state, *copied);
   if (!fresh) return fail(fresh.error());
-  // The service has replaced the old refresh token: keep the new record at once.
-  if (fresh->access_token != copied->access_token) state.set_tokens(*fresh);
 
   // Once the body is written the run keeps only what it needs later.
   const std::string payload = sync_payload_text(*collected);

@@ -28,7 +28,8 @@ class CompanionState {
   }
 
   // Why the stored sign-in could not be read at start ("credential store
-  // unavailable: ..."), until a sign-in saves a record; none when it was read.
+  // unavailable: ..." or "credential store locked: ..."), until a sign-in
+  // saves a record; none when it was read.
   std::optional<std::string> credential_store_failure() const {
     std::lock_guard lock(state_lock_);
     return store_failure_;
@@ -50,6 +51,12 @@ class CompanionState {
   void cancel_sign_in() { ++sign_in_cancels_; }
   std::uint64_t sign_in_cancels() const { return sign_in_cancels_.load(); }
 
+  // Held while the stored record and the slot change together (sign-in,
+  // sign-out, keeping a refreshed record), so that a refresh can never store
+  // or restore a record after a sign-out or sign-in has replaced the one it
+  // started from. Taken before the state lock, never inside it.
+  std::mutex& credential_lock() { return credential_lock_; }
+
   // Admits one sync run at a time; only ever taken with try_lock.
   std::mutex& sync_lock() { return sync_lock_; }
 
@@ -59,6 +66,7 @@ class CompanionState {
   std::optional<std::string> store_failure_;
   std::mutex sync_lock_;
   std::atomic<std::uint64_t> sign_in_cancels_{0};
+  std::mutex credential_lock_;
 };
 
 }  // namespace zw

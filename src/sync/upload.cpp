@@ -52,10 +52,9 @@ Result<UploadOutcome> upload_payload(CompanionState& state, const Tokens& tokens
   auto response = post_sync(used, payload);
   if (!response) return fail("sync request failed: " + response.error());
   if (response->status == 401) {
-    auto refreshed = refresh_tokens(used);
+    auto refreshed = refresh_tokens(state, used);
     if (!refreshed) return fail(refreshed.error());
     used = std::move(*refreshed);
-    state.set_tokens(used);
     response = post_sync(used, payload);
     if (!response) return fail("sync retry failed: " + response.error());
   }

@@ -32,7 +32,7 @@ struct UploadOutcome {
 // finds it uploaded unchanged within 24 hours. On a 401 the tokens are
 // refreshed once; the refreshed record goes into `state` at once, whatever the
 // retry gives, because the web service has already replaced the old refresh
-// token. lastUpload is written only after a 2xx answer.
+// token (unless `state` was signed out meanwhile: then "not paired"). lastUpload is written only after a 2xx answer.
 Result<UploadOutcome> upload_payload(CompanionState& state, const Tokens& tokens, const std::string& payload,
                                      bool force_upload);
 

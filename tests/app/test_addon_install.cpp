@@ -3,6 +3,8 @@
 #include <map>
 #include <regex>
 
+#include <sys/stat.h>
+
 #include "app/addon_install.hpp"
 #include "app/addon_payload.hpp"
 #include "app/addon_versions.hpp"
@@ -201,6 +203,37 @@ TEST_F(AddonInstall, LinksPlantedAtTemporaryNamesAreNotWrittenThrough) {
   EXPECT_EQ(zwtest::read_file(dir / "outside.txt"), "keep");
   EXPECT_EQ(zwtest::read_file(addon / "Zestwick.toc"), std::string(zw::addon_payload()[0].bytes));
   EXPECT_EQ(zwtest::read_file(data / "ZestwickData.toc"), kDataToc);
+}
+
+// A file is replaced by a new one renamed over it, never written through: a
+// link or a hard link standing where an addon file goes is replaced, and what
+// it led to stays as it was.
+TEST_F(AddonInstall, FilesAreReplacedNotWrittenThrough) {
+  ASSERT_TRUE(zw::install_addon(client.string()));
+  zwtest::write_file(dir / "linked.txt", "keep linked");
+  zwtest::write_file(dir / "hard.txt", "keep hard");
+  fs::remove(addon / "Zestwick.toc");
+  fs::create_symlink(dir / "linked.txt", addon / "Zestwick.toc");
+  fs::remove(data / "ZestwickData.toc");
+  fs::create_hard_link(dir / "hard.txt", data / "ZestwickData.toc");
+  const fs::path plain = addon / "Core.lua";
+  ASSERT_TRUE(fs::exists(plain));
+  zwtest::write_file(plain, "-- an older file");
+  const auto inode_of = [](const fs::path& p) {
+    struct stat st{};
+    return ::lstat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const auto plain_inode = inode_of(plain);
+
+  ASSERT_TRUE(zw::install_addon(client.string()));
+  EXPECT_EQ(zwtest::read_file(dir / "linked.txt"), "keep linked");
+  EXPECT_EQ(zwtest::read_file(dir / "hard.txt"), "keep hard");
+  EXPECT_EQ(fs::hard_link_count(dir / "hard.txt"), 1u);
+  EXPECT_FALSE(fs::is_symlink(addon / "Zestwick.toc"));
+  EXPECT_EQ(zwtest::read_file(addon / "Zestwick.toc"), std::string(zw::addon_payload()[0].bytes));
+  EXPECT_EQ(zwtest::read_file(data / "ZestwickData.toc"), kDataToc);
+  EXPECT_NE(inode_of(plain), plain_inode);  // a new file took the name
+  EXPECT_NE(zwtest::read_file(plain), "-- an older file");
 }
 
 TEST_F(AddonInstall, SecondInstallKeepsSyncedDataAndRewritesTheDataToc) {

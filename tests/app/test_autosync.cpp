@@ -291,6 +291,13 @@ const Scenario kScenarios[] = {
      200s,
      // The start sync also consumes the pending change.
      {"5 companion started (game running: false)", "115 client start detected (pid Some(8))"}},
+    {"SavedVariablesChangeOutranksPeriodicOnTheSameTick",
+     [](auto& test, auto& clock, auto&) {
+       // Seen by the check at 3600 s; settled at 3605 s, when the hourly sync is due too.
+       clock.at(3592s, [&] { test.write_sv(test.sv_file("_forever_", "ALPHA")); });
+     },
+     3700s,
+     {"5 companion started (game running: false)", "3605 SavedVariables changed (/reload or logout)"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, AutoSyncScenario, ::testing::ValuesIn(kScenarios),

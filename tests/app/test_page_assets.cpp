@@ -56,16 +56,19 @@ TEST(PageAssets, ContentTypesByExtension) {
 }
 
 // The page names the site of the build, whatever host the folder's file
-// holds, and the start-up switch as the system's users know it.
-TEST(PageAssets, SiteModuleNamesTheBuildsSiteHostAndStartUpSwitch) {
+// holds, and the start-up switch and a game folder as the system's users know them.
+TEST(PageAssets, SiteModuleNamesTheBuildsSiteHostStartUpSwitchAndFolderExample) {
 #ifdef _WIN32
   const std::string autostart = "Start with Windows";
+  const std::string folder = "D:\\\\Games\\\\World of Warcraft";  // as a JavaScript string literal
 #else
   const std::string autostart = "Start at login";
+  const std::string folder = "~/Games/World of Warcraft";
 #endif
   auto asset = zw::find_page_asset(kFiles, "/site.js");
   ASSERT_TRUE(asset);
   EXPECT_EQ(asset->bytes, std::string("export const siteHost = \"") + zw::build::kSiteHost + "\";\n" +
-                              "export const autostartName = \"" + autostart + "\";\n");
+                              "export const autostartName = \"" + autostart + "\";\n" +
+                              "export const gameFolderExample = \"" + folder + "\";\n");
   EXPECT_EQ(asset->content_type, "text/javascript");
 }

@@ -103,7 +103,7 @@ TEST(CredentialsUnavailable, LoadIsSignedOutAndSaveFailsWithTheStoresWords) {
   // A refresh the service granted still fails when the new record cannot be kept.
   zwtest::GuildDevServer guild;
   zwtest::EnvScope base("ZESTWICK_BASE_URL", guild.url());
-  auto refreshed = zw::refresh_tokens(session_tokens(guild, "2020-01-01T00:00:00Z"));
+  auto refreshed = zwtest::refresh_held(session_tokens(guild, "2020-01-01T00:00:00Z"));
   ASSERT_FALSE(refreshed);
   EXPECT_EQ(refreshed.error(), saved.error());
 }
@@ -113,7 +113,7 @@ TEST_F(Credentials, RefreshRotatesSavesAndKeepsWhoAndWhen) {
   zwtest::EnvScope base("ZESTWICK_BASE_URL", guild.url());
   zw::Tokens previous = session_tokens(guild, "2020-01-01T00:00:00Z");
 
-  auto refreshed = zw::refresh_tokens(previous);
+  auto refreshed = zwtest::refresh_held(previous);
   ASSERT_TRUE(refreshed) << refreshed.error();
   EXPECT_NE(refreshed->access_token, previous.access_token);
   EXPECT_NE(refreshed->refresh_token, previous.refresh_token);
@@ -123,7 +123,7 @@ TEST_F(Credentials, RefreshRotatesSavesAndKeepsWhoAndWhen) {
   EXPECT_EQ(zw::load_tokens(), *refreshed);
 
   // The old refresh token was used up; the stored record stays the new one.
-  auto again = zw::refresh_tokens(previous);
+  auto again = zwtest::refresh_held(previous);
   ASSERT_FALSE(again);
   EXPECT_EQ(again.error(), "refresh token rejected \u2014 pair again");
   EXPECT_EQ(zw::load_tokens(), *refreshed);
@@ -145,7 +145,7 @@ TEST_F(Credentials, EnsureFreshRefreshesWithinThreeHundredSeconds) {
   for (const Case& c : cases) {
     zw::Tokens tokens = session_tokens(guild, c.expiry);
     std::size_t before = refresh_requests(guild);
-    auto fresh = zw::ensure_fresh_tokens(tokens);
+    auto fresh = zwtest::ensure_fresh_held(tokens);
     ASSERT_TRUE(fresh) << c.expiry << ": " << fresh.error();
     EXPECT_EQ(fresh->access_token != tokens.access_token, c.refreshed) << c.expiry;
     EXPECT_EQ(refresh_requests(guild) - before, c.refreshed ? 1u : 0u) << c.expiry;

@@ -15,9 +15,21 @@
 
 #include "common/result.hpp"
 #include "sync/auth/loopback_listener.hpp"
+#include "sync/auth/refresh.hpp"
+#include "sync/state.hpp"
 #include "sync/tokens.hpp"
 
 namespace zwtest {
+
+// A refresh of a signed-in program that holds `previous` (as a sync run's copy).
+inline zw::Result<zw::Tokens> refresh_held(const zw::Tokens& previous) {
+  zw::CompanionState state(previous);
+  return zw::refresh_tokens(state, previous);
+}
+inline zw::Result<zw::Tokens> ensure_fresh_held(const zw::Tokens& tokens) {
+  zw::CompanionState state(tokens);
+  return zw::ensure_fresh_tokens(state, tokens);
+}
 
 // A cpp-httplib server on 127.0.0.1 at a port the system chose, serving from a
 // thread of its own until destroyed. Add handlers before the first request.

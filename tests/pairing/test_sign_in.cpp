@@ -367,21 +367,21 @@ TEST(Refresh, FailuresKeepTheRecord) {
     return t;
   };
   for (const char* token : {"expired", "busy"}) {
-    auto r = zw::refresh_tokens(with_refresh(token));
+    auto r = zwtest::refresh_held(with_refresh(token));
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), "refresh token rejected \u2014 pair again");
   }
-  auto html = zw::refresh_tokens(with_refresh("html"));
+  auto html = zwtest::refresh_held(with_refresh("html"));
   ASSERT_FALSE(html);
   EXPECT_FALSE(html.error().starts_with("refresh")) << html.error();
-  auto empty = zw::refresh_tokens(with_refresh("empty-refresh-token"));
+  auto empty = zwtest::refresh_held(with_refresh("empty-refresh-token"));
   ASSERT_FALSE(empty);
   EXPECT_EQ(empty.error(), "refresh response is missing refreshToken");
 
   zwtest::EnvScope down("ZESTWICK_BASE_URL", zwtest::closed_base_url());
   zw::Tokens expired = with_refresh("r");
   expired.access_expires_at = "2020-01-01T00:00:00Z";
-  auto refused = zw::ensure_fresh_tokens(expired);
+  auto refused = zwtest::ensure_fresh_held(expired);
   ASSERT_FALSE(refused);
   EXPECT_TRUE(refused.error().starts_with("refresh failed: ")) << refused.error();
 }

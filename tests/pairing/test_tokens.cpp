@@ -162,7 +162,7 @@ TEST(ExpiryRule, UnreadableExpiryIsReturnedUnchangedWithoutARequest) {
   t.access_expires_at = "tomorrow";
   // A request would be refused here.
   zwtest::EnvScope base("ZESTWICK_BASE_URL", zwtest::closed_base_url());
-  auto fresh = zw::ensure_fresh_tokens(t);
+  auto fresh = zwtest::ensure_fresh_held(t);
   ASSERT_TRUE(fresh) << fresh.error();
   EXPECT_EQ(*fresh, t);
 }

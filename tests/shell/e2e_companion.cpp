@@ -337,6 +337,47 @@ class LineChild {
 // A session bus of the test's own, so that a stand-in tray watcher on it
 // touches no other program of the suite. It starts no services: the keyring
 // is not on it, so the program starts signed out.
+// An XEmbed system tray, as older panels and window managers run one: a
+// connection of its own owns _NET_SYSTEM_TRAY_S<n> of the default screen
+// through a window of its own and announces it on the root window (MANAGER).
+// It takes no icon in; owning the selection is what tells the tray is there.
+class XembedTray {
+ public:
+  XembedTray() : display_(XOpenDisplay(nullptr)) {
+    if (!display_) return;
+    const int screen = DefaultScreen(display_);
+    const Window root = RootWindow(display_, screen);
+    window_ = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
+    const Atom selection =
+        XInternAtom(display_, ("_NET_SYSTEM_TRAY_S" + std::to_string(screen)).c_str(), False);
+    XSetSelectionOwner(display_, selection, window_, CurrentTime);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = root;
+    event.xclient.message_type = XInternAtom(display_, "MANAGER", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = static_cast<long>(selection);
+    event.xclient.data.l[2] = static_cast<long>(window_);
+    XSendEvent(display_, root, False, StructureNotifyMask, &event);
+    XSync(display_, False);
+  }
+  ~XembedTray() { close(); }
+  explicit operator bool() const { return display_ != nullptr; }
+
+  // The tray goes away (its window with it, which gives up the selection).
+  void close() {
+    if (!display_) return;
+    XDestroyWindow(display_, window_);
+    XCloseDisplay(display_);
+    display_ = nullptr;
+  }
+
+ private:
+  Display* display_;
+  Window window_ = 0;
+};
+
 class PrivateBus {
  public:
   explicit PrivateBus(const zwtest::TempDir& dir) {
@@ -722,6 +763,27 @@ TEST_F(CompanionProgram, WithoutATrayHostClosingTheWindowEndsTheProgram) {
   EXPECT_EQ(app.exit_code(), 0) << app.output();
   EXPECT_EQ(app.trace_count("closing: no tray host, ending"), 1) << app.output();
   EXPECT_FALSE(fs::exists(app.appdata() / "ZestwickCompanion/config.json.tmp"));
+}
+
+// No StatusNotifier watcher, but an XEmbed tray on the screen: the tray library
+// shows the icon there, so closing hides the window; once that tray is gone,
+// closing ends the program.
+TEST_F(CompanionProgram, AnXembedTrayCountsAsATrayHost) {
+  PrivateBus bus(dir);
+  ASSERT_FALSE(bus.address().empty());
+  XembedTray tray;
+  ASSERT_TRUE(tray);
+  Companion app(dir, bus.env());
+  auto window = wait_for_page(app);
+  ASSERT_NE(window.id, 0u);
+  ASSERT_TRUE(eventually([&] { return app.trace_count("tray host: present") == 1; })) << app.output();
+  x.request_close(window.id);
+  ASSERT_TRUE(eventually([&] { return hidden(app); })) << app.output();
+  EXPECT_TRUE(app.running());
+  EXPECT_EQ(app.trace_count("closing: hidden to the tray"), 1) << app.output();
+
+  tray.close();
+  ASSERT_TRUE(eventually([&] { return app.trace_count("tray host: none") == 1; })) << app.output();
 }
 
 // Closing without a tray host while a sync runs: the window goes at once, the

@@ -3,8 +3,14 @@
 // the other tests of that entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <thread>
+
 #include "app/commands.hpp"
 #include "sync/auth/credentials.hpp"
+#include "sync/auth/sign_in.hpp"
 #include "sync_run_fixture.hpp"
 
 using zw::Json;
@@ -70,6 +76,41 @@ TEST_F(SyncRun, AnAccessTokenExpiringSoonIsRefreshedBeforeTheUpload) {
   EXPECT_EQ(zw::load_tokens(), now_held);
 }
 
+// Signing out while a run's refresh is on its way to the service: the
+// sign-out wins, nothing is stored or put back afterwards, and the run ends
+// signed out without uploading.
+TEST_F(SyncRun, ASignOutDuringTheRefreshIsNotUndoneByIt) {
+  add_client({{"ACCOUNT", first_login("Ilyndra-Firemaw", "Ilyndra")}});
+  zw::Tokens t = sign_in();
+  t.access_expires_at = zw::format_rfc3339(zw::now_utc() + 200s);
+  state.set_tokens(t);
+  ASSERT_TRUE(zw::save_tokens(t));
+  // The service rotates the tokens; its answer is still on the way when the player signs out.
+  server.control("POST", "failure",
+                 Json{{"path", "/api/auth/companion/refresh"}, {"holdAnswer", true}, {"times", 1}});
+
+  zw::Result<Json> run = zw::fail("did not run");
+  std::thread running([&] { run = zw::run_sync(ctx, true); });
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (server.control("GET", "state")["held"] != 1 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);
+  }
+  zw::logout(state);
+  server.control("POST", "let-go");
+  running.join();
+
+  ASSERT_FALSE(run);
+  EXPECT_EQ(run.error(), "not paired");
+  EXPECT_FALSE(state.tokens());
+  EXPECT_FALSE(zw::load_tokens());
+  auto log = request_log();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "POST /api/auth/companion/refresh 200"), 1);
+  EXPECT_EQ(upload_count(), 0u);
+  // The tokens the service issued to the refresh are revoked too.
+  EXPECT_EQ(server.control("GET", "state")["sessions"], 0);
+  EXPECT_EQ(prefs()["lastSync"]["error"], "not paired");
+}
+
 // Sync now from the command line: the stored record is loaded, the run goes
 // to its end in the process, and both events are printed.
 TEST_F(SyncRun, SyncNowRunsInTheCommandLineProgram) {
@@ -88,4 +129,34 @@ TEST_F(SyncRun, SyncNowRunsInTheCommandLineProgram) {
   EXPECT_EQ(summary["inboxItems"], 9);
   EXPECT_TRUE(r.err.starts_with("event sync-started null\nevent sync-state {\"assignments\":9,")) << r.err;
   EXPECT_EQ(upload_count(), 1u);
+}
+
+// One sync at a time per config folder, across programs: sync_now from the
+// command line is refused while the window's run is inside its upload, and
+// runs once that run has ended.
+TEST_F(SyncRun, SyncNowInAnotherProgramIsRefusedWhileARunIsUnderWay) {
+  zw::Tokens t = sign_in();
+  ASSERT_TRUE(zw::save_tokens(t));
+  add_client({{"ACCOUNT", first_login("Ilyndra-Firemaw", "Ilyndra")}});
+  const std::map<std::string, std::optional<std::string>> env{{"HOME", (dir / "home").string()},
+                                                              {"WINEPREFIX", (dir / "prefix").string()},
+                                                              {"APPDATA", (dir / "appdata").string()},
+                                                              {"ZESTWICK_BASE_URL", server.url()}};
+  server.control("POST", "failure", Json{{"path", "/api/companion/sync"}, {"hold", true}, {"times", 1}});
+  zw::Result<Json> first = zw::fail("did not run");
+  std::thread running([&] { first = zw::run_sync(ctx, true); });
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (server.control("GET", "state")["held"] != 1 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);
+  }
+  auto refused = zwtest::run_process({zwtest::cli_path(), "sync_now"}, env);
+  server.control("POST", "let-go");
+  running.join();
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.err, "event sync-started null\na sync is already running\n");
+  ASSERT_TRUE(first) << first.error();
+  EXPECT_EQ(upload_count(), 1u);
+
+  auto after = zwtest::run_process({zwtest::cli_path(), "sync_now"}, env);
+  EXPECT_EQ(after.exit_code, 0) << after.err;
 }

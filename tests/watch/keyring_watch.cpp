@@ -2,11 +2,13 @@
 // through the private session's Secret Service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +19,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/autosync_start.hpp"
+#include "app/prefs.hpp"
+#include "app/status.hpp"
 #include "common/json.hpp"
 #include "common/paths.hpp"
 #include "common/time.hpp"
@@ -24,6 +29,7 @@
 #include "support/helpers.hpp"
 #include "sync/auth/credentials.hpp"
 #include "sync/auth/token_response.hpp"
+#include "sync/state.hpp"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -90,6 +96,8 @@ class WatchProcess {
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+
+  int pid() const { return pid_; }
 
   std::string transcript() const {
     std::string out;
@@ -190,4 +198,82 @@ TEST_F(WatchTest, SignedOutItFailsAtOnce) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.err, "not paired\n");
   EXPECT_FALSE(fs::exists(log_path()));
+}
+
+namespace {
+
+class NoEvents final : public zw::EventSink {
+ public:
+  void emit(std::string_view, const zw::Json&) override {}
+};
+
+// A clock whose waits return at once; it stops after `ticks` of them.
+class QuickClock final : public zw::TickClock {
+ public:
+  explicit QuickClock(int ticks) : left_(ticks) {}
+  zw::MonotonicInstant now() override { return zw::MonotonicInstant{} + elapsed_; }
+  bool sleep_for(zw::MonotonicDuration duration) override {
+    elapsed_ += duration;
+    return left_-- > 0;
+  }
+
+ private:
+  int left_;
+  zw::MonotonicDuration elapsed_{};
+};
+
+}  // namespace
+
+// One scheduler per config folder: a second watch names the one that syncs
+// and exits 1; once that one has stopped, a watch starts again.
+TEST_F(WatchTest, ASecondWatchNamesTheOneThatSyncsAndExits) {
+  sign_in();
+  WatchProcess first(env());
+  ASSERT_EQ(first.next_line(std::chrono::steady_clock::now() + 30s), kStartLine) << first.transcript();
+  auto second = zwtest::run_process({zwtest::cli_path(), "watch"}, env());
+  EXPECT_EQ(second.exit_code, 1);
+  EXPECT_EQ(second.err,
+            "zestwick-cli: auto-sync already runs in zestwick-cli watch (pid " + std::to_string(first.pid()) + ")\n");
+  EXPECT_EQ(first.stop(SIGINT), 0) << first.transcript();
+
+  WatchProcess third(env());
+  EXPECT_EQ(third.next_line(std::chrono::steady_clock::now() + 30s), kStartLine) << third.transcript();
+  EXPECT_EQ(third.stop(SIGINT), 0) << third.transcript();
+}
+
+// The desktop program beside a watch: its page hears who syncs, and its
+// scheduler leaves the syncing to the watch until the watch stops.
+TEST_F(WatchTest, TheDesktopProgramLeavesSyncingToARunningWatch) {
+  sign_in();
+  WatchProcess watch(env());
+  ASSERT_EQ(watch.next_line(std::chrono::steady_clock::now() + 30s), kStartLine) << watch.transcript();
+
+  zwtest::EnvScope appdata("APPDATA", dir_.path().string());
+  zw::prefs_reset_for_tests();
+  zw::CompanionState state;  // signed out: a scheduler that ran here would only tick
+  NoEvents events;
+  zw::AppContext ctx{state, events, nullptr};
+  const zw::Json elsewhere{{"pid", watch.pid()}, {"program", "zestwick-cli watch"}};
+  EXPECT_EQ(zw::get_status(ctx)["autoSyncElsewhere"], elsewhere);
+
+  const std::string leaving =
+      "auto-sync runs in zestwick-cli watch (pid " + std::to_string(watch.pid()) + "); leaving the syncing to it";
+  QuickClock clock(3);
+  zw::run_scheduler_when_free(ctx, clock, "zestwick-companion");
+  auto log_lines = [&] {
+    std::vector<std::string> out;
+    std::istringstream in(zwtest::read_file(log_path()));
+    for (std::string line; std::getline(in, line);) out.push_back(line.substr(line.find(' ') + 1));
+    return out;
+  };
+  auto lines = log_lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), leaving), 1) << zwtest::read_file(log_path());
+
+  EXPECT_EQ(watch.stop(SIGINT), 0) << watch.transcript();
+  EXPECT_FALSE(zw::get_status(ctx).contains("autoSyncElsewhere"));
+  QuickClock after(1);
+  zw::run_scheduler_when_free(ctx, after, "zestwick-companion");
+  lines = log_lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), leaving), 1) << zwtest::read_file(log_path());
+  zw::prefs_reset_for_tests();
 }

@@ -4,8 +4,9 @@
 //   POST /__control/settings   merge {"accessTtl":s,"refreshTtl":s,"autoRedirect":b,
 //                              "user":{"id","name","member","officer"}}; answers the settings
 //   POST /__control/failure    {"status":503,"body":"busy","delayMs":0,"path":"/api/","times":1,
-//                              "hold":false}; with "hold", matching requests also wait for POST /__control/let-go;
-//                              {} clears it
+//                              "hold":false,"holdAnswer":false}; with "hold", matching requests also wait for
+//                              POST /__control/let-go; with "holdAnswer", they are handled first and their
+//                              answers wait for it; {} clears it
 //   POST /__control/let-go     lets the held requests go on
 //   POST /__control/session    signs the demo user in without a browser; answers the login response
 //   GET  /__control/state      {"held":n,"pendingCodes":n,"sessions":n}
@@ -52,7 +53,8 @@ std::optional<Failure> failure_from(const Json& j) {
   f.path_prefix = j.value("path", std::string());
   f.times = j.value("times", -1);
   f.hold = j.value("hold", false);
-  if ((f.status == 0 && f.delay_ms <= 0 && !f.hold) || f.times == 0) return std::nullopt;
+  f.hold_answer = j.value("holdAnswer", false);
+  if ((f.status == 0 && f.delay_ms <= 0 && !f.hold && !f.hold_answer) || f.times == 0) return std::nullopt;
   return f;
 }
 

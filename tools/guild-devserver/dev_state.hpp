@@ -34,6 +34,7 @@ struct Failure {
   std::string path_prefix;  // only paths starting with this; empty: every path
   int times = -1;           // how many requests it applies to; -1: until cleared
   bool hold = false;        // also wait, before the delay, until the requests are released
+  bool hold_answer = false; // handle the request, then hold its answer until released (an answer in transit)
 };
 
 struct Settings {

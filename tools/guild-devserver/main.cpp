@@ -22,6 +22,9 @@
 
 namespace {
 
+// Marks, between the two routing handlers, an answer to hold until let-go.
+constexpr const char* kHoldAnswerMark = "X-Devserver-Hold-Answer";
+
 constexpr const char* kUsage =
     "usage: guild-devserver [options]\n"
     "  --port N               port on 127.0.0.1 (default 0: chosen by the system)\n"
@@ -135,6 +138,8 @@ int main(int argc, char** argv) {
     auto failure = state.take_failure(req.path);
     if (!failure) return httplib::Server::HandlerResponse::Unhandled;
     if (failure->hold) state.hold_request();
+    // Handled now; the post-routing handler holds the answer (see there).
+    if (failure->hold_answer) res.set_header(kHoldAnswerMark, "1");
     if (failure->delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(failure->delay_ms));
     if (failure->status == 0) return httplib::Server::HandlerResponse::Unhandled;
     devserver::reply_text(res, failure->status, failure->body);
@@ -146,6 +151,11 @@ int main(int argc, char** argv) {
     if (req.path.starts_with("/__control/")) return;
     state.log_request({req.method, req.path, req.get_header_value("User-Agent"), req.get_header_value("Content-Type"),
                        req.get_header_value("Authorization").starts_with("Bearer "), res.status});
+    // The service has done the work; its answer is still on the way.
+    if (res.has_header(kHoldAnswerMark)) {
+      res.headers.erase(kHoldAnswerMark);
+      state.hold_request();
+    }
   });
 
   // Route groups; a new group is one file and one line here.

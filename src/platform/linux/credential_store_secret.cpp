@@ -69,6 +69,39 @@ CredentialResult<void> write_credential(CredentialName name, std::string_view la
   return {};
 }
 
+CredentialResult<void> unlock_credential_store() {
+  std::lock_guard lock(store_mutex());
+  GError* error = nullptr;
+  SecretService* service =
+      secret_service_get_sync(static_cast<SecretServiceFlags>(SECRET_SERVICE_OPEN_SESSION | SECRET_SERVICE_LOAD_COLLECTIONS),
+                              nullptr, &error);
+  if (!service) return tl::unexpected(error_of(CredentialError::Kind::unavailable, error));
+  SecretCollection* collection =
+      secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
+  CredentialResult<void> result;
+  if (!collection) {
+    // No default collection yet: the first write makes one, nothing is locked.
+    if (error) g_error_free(error);
+  } else {
+    if (secret_collection_get_locked(collection)) {
+      GList* objects = g_list_append(nullptr, collection);
+      GList* unlocked = nullptr;
+      const gint count = secret_service_unlock_sync(service, objects, nullptr, &unlocked, &error);
+      g_list_free(objects);
+      g_list_free_full(unlocked, g_object_unref);
+      if (count < 1) {
+        result = tl::unexpected(error ? error_of(CredentialError::Kind::locked, error)
+                                      : CredentialError{CredentialError::Kind::locked, "the keyring was not unlocked"});
+      } else if (error) {
+        g_error_free(error);
+      }
+    }
+    g_object_unref(collection);
+  }
+  g_object_unref(service);
+  return result;
+}
+
 CredentialResult<void> delete_credential(CredentialName name) {
   std::lock_guard lock(store_mutex());
   if (auto opened = open_service(); !opened) return opened;

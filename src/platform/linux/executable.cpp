@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include <unistd.h>
+
 namespace zw::platform {
 
 Result<std::filesystem::path> running_executable() {
@@ -12,5 +14,7 @@ Result<std::filesystem::path> running_executable() {
 }
 
 std::filesystem::path desktop_program_name() { return "zestwick-companion"; }
+
+std::uint32_t current_process_id() { return static_cast<std::uint32_t>(::getpid()); }
 
 }  // namespace zw::platform

@@ -22,4 +22,7 @@ std::vector<std::filesystem::path> fixed_game_roots() {
   return roots;
 }
 
+// The add-folder field expands a leading "~/".
+std::string_view game_folder_example() { return "~/Games/World of Warcraft"; }
+
 }  // namespace zw

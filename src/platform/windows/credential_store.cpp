@@ -98,4 +98,7 @@ CredentialResult<void> delete_credential(CredentialName name) {
   return {};
 }
 
+// The credential manager is open whenever the user is signed in.
+CredentialResult<void> unlock_credential_store() { return {}; }
+
 }  // namespace zw::platform

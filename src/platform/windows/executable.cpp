@@ -27,4 +27,6 @@ Result<std::filesystem::path> running_executable() {
 
 std::filesystem::path desktop_program_name() { return L"zestwick-companion.exe"; }
 
+std::uint32_t current_process_id() { return static_cast<std::uint32_t>(::GetCurrentProcessId()); }
+
 }  // namespace zw::platform

@@ -11,4 +11,6 @@ std::vector<std::filesystem::path> fixed_game_roots() {
   };
 }
 
+std::string_view game_folder_example() { return "D:\\Games\\World of Warcraft"; }
+
 }  // namespace zw

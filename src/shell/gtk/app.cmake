@@ -1,7 +1,7 @@
 # zestwick-companion: the desktop program (GTK 3, WebKitGTK 4.1, the tray via
 # libayatana-appindicator3). Included from src/CMakeLists.txt; main.cpp is its entry.
 pkg_check_modules(desktop_shell REQUIRED IMPORTED_TARGET
-  gtk+-3.0 webkit2gtk-4.1 ayatana-appindicator3-0.1)
+  gtk+-3.0 webkit2gtk-4.1 ayatana-appindicator3-0.1 x11)
 pkg_check_modules(icon_render REQUIRED IMPORTED_TARGET librsvg-2.0 cairo)
 
 # The program's icons: its artwork (SVG) rendered to PNG at build time, then embedded.

@@ -21,7 +21,20 @@ Result<std::optional<Tokens>> read_stored_tokens() {
 
 std::optional<Tokens> load_tokens() { return read_stored_tokens().value_or(std::nullopt); }
 
+Status unlock_credentials() {
+  auto unlocked = platform::unlock_credential_store();
+  if (unlocked || unlocked.error().kind != platform::CredentialError::Kind::locked) return {};
+  return fail("credential store locked: " + unlocked.error().description);
+}
+
 void load_stored_sign_in(CompanionState& state) {
+  // A locked keyring is asked to unlock once; still locked, the program starts
+  // signed out and says why (read without unlocking it asks a second time).
+  if (auto unlocked = unlock_credentials(); !unlocked) {
+    state.set_tokens(std::nullopt);
+    state.set_credential_store_failure(unlocked.error());
+    return;
+  }
   auto stored = read_stored_tokens();
   if (stored) {
     state.set_tokens(std::move(*stored));

@@ -19,8 +19,14 @@ Result<std::optional<Tokens>> read_stored_tokens();
 // The same, with an unreachable store read as no record. Never fails.
 std::optional<Tokens> load_tokens();
 
-// Fills `state` from the store at start: the record, or signed out with the
-// reason kept when the store could not be read (see CompanionState).
+// Asks the store to unlock when its collection is locked (its own prompt);
+// fails with "credential store locked: " + the store's description when it
+// stays locked. An unreachable store is left to the read or write that follows.
+Status unlock_credentials();
+
+// Fills `state` from the store at start, after unlock_credentials: the record,
+// or signed out with the reason kept when the store stayed locked or could
+// not be read (see CompanionState).
 void load_stored_sign_in(CompanionState& state);
 
 // Fails with "credential store unavailable: " or "could not save credentials: "

@@ -83,6 +83,8 @@ Result<Json> pair(CompanionState& state, SignInUrlNotice on_url) {
 
   auto settings = deployment();
   if (!settings) return fail(settings.error());
+  // Unlocked before the browser opens: a sign-in that cannot be kept is not started.
+  if (auto unlocked = unlock_credentials(); !unlocked) return fail(unlocked.error());
   auto listener = LoopbackListener::open();
   if (!listener) return fail(listener.error());
   auto port = listener->port();
@@ -107,8 +109,11 @@ Result<Json> pair(CompanionState& state, SignInUrlNotice on_url) {
 
   auto tokens = exchange_code(*code, verifier, redirect);
   if (!tokens) return fail(tokens.error());
-  if (auto saved = save_tokens(*tokens); !saved) return fail(saved.error());
-  state.set_tokens(*tokens);
+  {
+    std::lock_guard keeping(state.credential_lock());
+    if (auto saved = save_tokens(*tokens); !saved) return fail(saved.error());
+    state.set_tokens(*tokens);
+  }
   state.set_credential_store_failure(std::nullopt);
   return Json{{"user", user_json(*tokens)}};
 }

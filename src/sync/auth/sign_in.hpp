@@ -45,8 +45,9 @@ void cancel_sign_in(CompanionState& state);
 // "credentialStoreError": "credential store unavailable: ...".
 Json pair_status(const CompanionState& state);
 
-// Empties the slot, revokes the record's tokens (outcome ignored) and deletes
-// the stored entry. Never fails.
+// Empties the slot and deletes the stored entry, then revokes the record's
+// tokens (outcome ignored). A sync refreshing at that moment keeps nothing and
+// ends with "not paired". Never fails.
 void logout(CompanionState& state);
 
 }  // namespace zw

@@ -55,7 +55,21 @@ describe("client rows", () => {
     await page.ready();
     assert.equal(await page.text("#installs .empty-title"), "No WoW Forever client found");
     assert.equal(await page.text("#installs .empty-text"), "Add the folder you installed World of Warcraft into, below.");
-    assert.equal(await page.page.getAttribute("#add-root-path", "placeholder"), "Your World of Warcraft folder, e.g. D:\\Games\\World of Warcraft");
+    assert.equal(await page.page.getAttribute("#add-root-path", "placeholder"), "Your World of Warcraft folder, e.g. ~/Games/World of Warcraft");
+  });
+
+  it("the folder example is written the way the build's system writes paths", async () => {
+    const cases = [
+      { example: "~/Games/World of Warcraft", installs: [], expected: "Your World of Warcraft folder, e.g. ~/Games/World of Warcraft" },
+      { example: "D:\\Games\\World of Warcraft", installs: [], expected: "Your World of Warcraft folder, e.g. D:\\Games\\World of Warcraft" },
+      { example: "D:\\Games\\World of Warcraft", installs: [client()], expected: "Another WoW folder, e.g. D:\\Games\\World of Warcraft" },
+    ];
+    for (const { example, installs, expected } of cases) {
+      const site = { siteHost: "guild.zestwick.app", autostartName: "Start at login", gameFolderExample: example };
+      const page = await start({ site, answers: { detect_installs: { value: installs } } });
+      await page.ready();
+      assert.equal(await page.page.getAttribute("#add-root-path", "placeholder"), expected);
+    }
   });
 
   it("installs into the client's folder and reloads the clients", async () => {

@@ -25,6 +25,18 @@ describe("status load", () => {
     });
   }
 
+  it("says when another program runs the auto-sync, and again when it has stopped", async () => {
+    const page = await start({
+      answers: { get_status: { value: status({ autoSyncElsewhere: { pid: 4321, program: "zestwick-cli watch" } }) } },
+    });
+    await page.ready();
+    assert.equal(await page.text("#pref-autosync-note"), "Runs in zestwick-cli watch (pid 4321); this window leaves the syncing to it.");
+    await page.setAnswer("get_status", { value: status() });
+    await page.emit("prefs-changed", null);
+    await page.settled();
+    assert.equal(await page.text("#pref-autosync-note"), "When the game starts or exits, after /reload, and every 10 minutes.");
+  });
+
   it("loads again when preferences change elsewhere", async () => {
     const page = await start();
     await page.ready();
@@ -119,7 +131,7 @@ describe("switches", () => {
   });
 
   it("a build for Windows names the switch as Windows does", async () => {
-    const site = { siteHost: "guild.zestwick.app", autostartName: "Start with Windows" };
+    const site = { siteHost: "guild.zestwick.app", autostartName: "Start with Windows", gameFolderExample: "D:\\Games\\World of Warcraft" };
     const page = await start({ site, answers: { set_autostart: { error: "Access is denied" } } });
     await page.ready();
     assert.equal(await page.text("#pref-autostart-name"), "Start with Windows");

@@ -186,7 +186,7 @@ test("a failed install can be tried again and a failed restart says how to finis
   const page = await started({
     update_check: { value: offer() },
     update_install: [{ error: "signature check failed: the signature was made with another key" }, { value: null }],
-    app_restart: { error: "cannot start /opt/z: No such file or directory" },
+    app_restart: [{ error: "cannot start /opt/z: No such file or directory" }, { value: null }],
   });
   await page.click("#update-install");
   await waitFor(page, "update-title", "Update 0.19.0 failed");
@@ -202,6 +202,10 @@ test("a failed install can be tried again and a failed restart says how to finis
   await page.settled();
   assert.equal((await page.toasts()).at(-1), "Restart failed. Close and reopen the app to finish the update.");
   assert.equal(await count(page, "update_install"), 2);
+  // "Restart now" still works after the failure.
+  await page.click("#update-restart");
+  await page.settled();
+  assert.equal(await count(page, "app_restart"), 2);
 });
 
 test("a copy managed by the package manager is told where to get the update", async () => {
