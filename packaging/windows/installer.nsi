@@ -39,6 +39,12 @@ Target amd64-unicode
   !define PROGRAM "zestwick-cli.exe"
 !endif
 
+; ICON, when given, is the program's icon for both wizards.
+!ifdef ICON
+  !define MUI_ICON "${ICON}"
+  !define MUI_UNICON "${ICON}"
+!endif
+
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
 !include "FileFunc.nsh"

@@ -1,30 +1,18 @@
 #include "shell/page_host/stream_socket.hpp"
 
-#include <mutex>
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
 #include "common/windows_error.hpp"
+#include "common/winsock.hpp"
 
 namespace zw::stream_socket {
 namespace {
 
 SOCKET handle_of(Socket socket) { return static_cast<SOCKET>(socket); }
 
-std::string last_error() { return windows_error_text(static_cast<unsigned long>(::WSAGetLastError())); }
-
-// Winsock is started once per process and left running until it ends.
-Status start_winsock() {
-  static std::once_flag once;
-  static int started = -1;
-  std::call_once(once, [] {
-    WSADATA data{};
-    started = ::WSAStartup(MAKEWORD(2, 2), &data);
-  });
-  if (started != 0) return fail(windows_error_text(static_cast<unsigned long>(started)));
-  return {};
-}
+std::string last_error() { return last_winsock_error(); }
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 // Closing the browser window is the window being hidden: the program keeps
 // running in the tray, and "Open Zestwick Companion" opens the page again.
 #include <chrono>
+#include <cwchar>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -66,6 +67,23 @@ std::optional<std::filesystem::path> config_folder() {
   return *dir;
 }
 
+// Started by an update's restart: the program that started this one holds the
+// one-program mutex until it has ended, which it does at once. Wait for that
+// (bounded) so this launch takes the mutex over instead of handing over to a
+// program that is going away. Children of this program do not inherit the id.
+void wait_for_restarting_program() {
+  wchar_t text[16] = {};
+  const DWORD length = GetEnvironmentVariableW(L"ZESTWICK_RESTARTED_FROM", text, 16);
+  SetEnvironmentVariableW(L"ZESTWICK_RESTARTED_FROM", nullptr);
+  if (length == 0 || length >= 16) return;
+  const DWORD pid = std::wcstoul(text, nullptr, 10);
+  if (pid == 0 || pid == GetCurrentProcessId()) return;
+  HANDLE previous = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  if (!previous) return;  // already ended
+  WaitForSingleObject(previous, static_cast<DWORD>(std::chrono::milliseconds(kHandOverLimit).count()));
+  CloseHandle(previous);
+}
+
 class ShellTrayActions final : public zw::TrayActions {
  public:
   ShellTrayActions(zw::win32::HostWindow& window, zw::win32::PageWindow& page, zw::AppContext& ctx,
@@ -91,6 +109,7 @@ class ShellTrayActions final : public zw::TrayActions {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   namespace win32 = zw::win32;
+  wait_for_restarting_program();
   auto claim = win32::SingleInstance::claim(config_folder(), kHandOverLimit);
   if (!claim) win32::fail_start(claim.error());
   if ((*claim)->handed_over()) {
