@@ -40,6 +40,8 @@ constexpr const char* kHelp =
     "Commands (JSON-ARGS is one JSON object; commands without arguments need none):\n"
     "  pair                       sign in through the browser (prints the address\n"
     "                             to open by hand if the browser shows nothing)\n"
+    "  cancel_pair                end the wait of a sign-in in this process (the\n"
+    "                             window's Cancel; here pair ends with Ctrl+C)\n"
     "  pair_status                who is signed in\n"
     "  logout                     sign out and forget the stored sign-in\n"
     "  sync_now                   one forced sync; its events on standard error\n"

@@ -200,6 +200,7 @@ normalise() {
   sed -E -e 's/"(at|pairedAt)":"[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}(\.[0-9]+)?\+00:00"/"\1":"TIME"/g' \
          -e 's/receivedAt = [0-9]+/receivedAt = TIME/g' \
          -e 's/"digest":"[0-9a-f]{64}"/"digest":"DIGEST"/g' \
+         -e 's#http://127\.0\.0\.1:[0-9]+/api/auth/companion/start\?[^"]*#SIGN-IN-ADDRESS#g' \
          -e 's#("path":"/api/auth/companion/start","status":[0-9]+,"userAgent":)"[^"]*"#\1"BROWSER"#' \
          -e 's/,maps = \{[^{}]*\},receivedAt = TIME\}$/,maps = LEFT-OUT,receivedAt = TIME}/'
 }
