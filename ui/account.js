@@ -37,9 +37,10 @@ function showAccount(status) {
     identity.removeAttribute("title");
     // Without a reachable keyring a sign-in cannot be kept: say why.
     const storeError = typeof status?.credentialStoreError === "string" ? status.credentialStoreError : "";
-    $("identity-detail").textContent = storeError
-      ? shorten(storeError) + ". Start your desktop's keyring (GNOME Keyring or KWallet), then sign in."
-      : "Uses your Discord account, the same as the website.";
+    const advice = storeError.startsWith("credential store locked")
+      ? ". Unlock your keyring when your desktop asks (or in its Passwords and Keys app), then sign in."
+      : ". Start your desktop's keyring (GNOME Keyring or KWallet), then sign in.";
+    $("identity-detail").textContent = storeError ? shorten(storeError) + advice : "Uses your Discord account, the same as the website.";
     $("roles").replaceChildren();
   }
   updateSyncView({ paired });

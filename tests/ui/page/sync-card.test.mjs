@@ -287,12 +287,18 @@ describe("account", () => {
     assert.equal((await page.calls("sync_now")).length, 0);
   });
 
-  it("an unreachable keyring is named while signed out", async () => {
-    const page = await start({
-      answers: { pair_status: { value: { paired: false, user: null, credentialStoreError: "credential store unavailable: The name org.freedesktop.secrets was not provided" } } },
-    });
-    await page.ready();
-    assert.match(await page.text("#identity-detail"), /^credential store unavailable: The name org\.freedesktop\.secrets was not provided\. Start your desktop's keyring/);
+  it("an unreachable or locked keyring is named while signed out, with what to do", async () => {
+    const cases = [
+      ["credential store unavailable: The name org.freedesktop.secrets was not provided",
+        /^credential store unavailable: The name org\.freedesktop\.secrets was not provided\. Start your desktop's keyring/],
+      ["credential store locked: Cannot create an item in a locked collection",
+        /^credential store locked: Cannot create an item in a locked collection\. Unlock your keyring when your desktop asks/],
+    ];
+    for (const [credentialStoreError, shown] of cases) {
+      const page = await start({ answers: { pair_status: { value: { paired: false, user: null, credentialStoreError } } } });
+      await page.ready();
+      assert.match(await page.text("#identity-detail"), shown);
+    }
   });
 
   it("shows the guild roles the account has", async () => {
