@@ -1,6 +1,5 @@
 #include "shell/page_host/stream_socket.hpp"
 
-
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
@@ -12,37 +11,13 @@ namespace {
 
 SOCKET handle_of(Socket socket) { return static_cast<SOCKET>(socket); }
 
-std::string last_error() { return last_winsock_error(); }
-
 }  // namespace
 
 Result<Socket> listen_on_loopback() {
-  if (auto started = start_winsock(); !started) return fail(started.error());
-  SOCKET s = ::WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
-  if (s == INVALID_SOCKET) return fail(last_error());
-  BOOL exclusive = TRUE;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = 0;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::setsockopt(s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive),
-                   sizeof exclusive) != 0 ||
-      ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(s, 32) != 0) {
-    std::string error = last_error();
-    ::closesocket(s);
-    return fail(error);
-  }
-  return static_cast<Socket>(s);
+  return listen_on_loopback_socket(32).transform([](SOCKET s) { return static_cast<Socket>(s); });
 }
 
-Result<std::uint16_t> local_port(Socket listener) {
-  sockaddr_in address{};
-  int length = sizeof address;
-  if (::getsockname(handle_of(listener), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    return fail(last_error());
-  }
-  return ntohs(address.sin_port);
-}
+Result<std::uint16_t> local_port(Socket listener) { return winsock_local_port(handle_of(listener)); }
 
 Result<Socket> accept_connection(Socket listener) {
   for (;;) {

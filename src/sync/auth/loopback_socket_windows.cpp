@@ -23,34 +23,17 @@ bool set_non_blocking(SOCKET s) {
 }  // namespace
 
 Result<Socket> listen_on_loopback(int backlog) {
-  if (auto started = start_winsock(); !started) return fail(started.error());
-  SOCKET s = ::WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
-  if (s == INVALID_SOCKET) return fail(last_error());
-  // No other program may bind the same port while this one listens.
-  BOOL exclusive = TRUE;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = 0;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::setsockopt(s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive),
-                   sizeof exclusive) != 0 ||
-      ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(s, backlog) != 0 ||
-      !set_non_blocking(s)) {
+  auto s = listen_on_loopback_socket(backlog);
+  if (!s) return fail(s.error());
+  if (!set_non_blocking(*s)) {
     std::string error = last_error();
-    ::closesocket(s);
+    ::closesocket(*s);
     return fail(error);
   }
-  return static_cast<Socket>(s);
+  return static_cast<Socket>(*s);
 }
 
-Result<std::uint16_t> local_port(Socket listener) {
-  sockaddr_in address{};
-  int length = sizeof address;
-  if (::getsockname(handle_of(listener), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    return fail(last_error());
-  }
-  return ntohs(address.sin_port);
-}
+Result<std::uint16_t> local_port(Socket listener) { return winsock_local_port(handle_of(listener)); }
 
 void close(Socket socket) {
   if (socket != kNone) ::closesocket(handle_of(socket));
