@@ -71,10 +71,80 @@ Status read_members(lua_State* L, const LuaToJsonLimits& limits, FileCapture& fi
   return {};
 }
 
+// The end of the JSON value that starts at `at` in `text` (our own compact
+// text, so it is well formed).
+std::size_t value_end(std::string_view text, std::size_t at) {
+  std::size_t depth = 0;
+  for (std::size_t i = at; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '"') {
+      for (++i; text[i] != '"'; ++i) {
+        if (text[i] == '\\') ++i;
+      }
+      if (depth == 0) return i + 1;
+    } else if (c == '{' || c == '[') {
+      ++depth;
+    } else if (c == '}' || c == ']') {
+      if (depth == 0) return i;  // the end of a scalar that closes its container
+      if (--depth == 0) return i + 1;
+    } else if (c == ',' && depth == 0) {
+      return i;
+    }
+  }
+  return text.size();
+}
+
+// Calls `use(name, value text)` for every member of the JSON object `text`.
+template <class Use>
+void for_each_member(std::string_view text, Use use) {
+  if (text.size() < 2 || text.front() != '{') return;
+  std::size_t i = 1;
+  while (i < text.size() && text[i] != '}') {
+    std::size_t key_end = value_end(text, i);
+    std::string_view key_token = text.substr(i, key_end - i);
+    std::size_t value_at = key_end + 1;  // past ':'
+    std::size_t end = value_end(text, value_at);
+    std::string name = key_token.find('\\') == std::string_view::npos
+                           ? std::string(key_token.substr(1, key_token.size() - 2))
+                           : Json::parse(key_token).get<std::string>();
+    use(name, text.substr(value_at, end - value_at));
+    i = end < text.size() && text[end] == ',' ? end + 1 : end;
+  }
+}
+
+// What a sync takes from ZestwickDB's JSON text as the data-only reader wrote
+// it: the same members, texts and values the interpreter path takes.
+Result<FileCapture> capture_from_json_text(std::string_view db) {
+  FileCapture file;
+  try {
+    for_each_member(db, [&](const std::string& name, std::string_view value) {
+      if (name == "characters") {
+        for_each_member(value, [&](const std::string& key, std::string_view profile) {
+          file.characters.insert_or_assign(key, std::string(profile));
+        });
+      } else if (is_uploaded_member(name)) {
+        file.fields[name] = Json::parse(value);
+      }
+    });
+  } catch (const Json::exception& e) {
+    return fail(std::string("lua parse failed: ") + e.what());
+  }
+  return file;
+}
+
 }  // namespace
 
 Result<std::optional<FileCapture>> read_file_capture(const std::filesystem::path& path,
                                                       const SavedVariablesLimits& limits) {
+  if (auto fast = read_data_only_file_json(path, limits)) {
+    if (!*fast) return fail(fast->error());
+    // "{}" stands for a path that is not a regular file, as it does for the
+    // interpreter path; a ZestwickDB of {} captures nothing either way.
+    auto capture = capture_from_json_text(**fast);
+    if (!capture) return fail(capture.error());
+    if (**fast == "{}" && !std::filesystem::is_regular_file(path)) return std::nullopt;
+    return std::optional<FileCapture>(std::move(*capture));
+  }
   FileCapture file;
   auto read = visit_saved_variables(path, limits, [&](lua_State* L, const LuaToJsonLimits& conversion) {
     return read_members(L, conversion, file);

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include <lua5.4/lua.h>
-#include <nlohmann/json.hpp>
 
 #include "common/text.hpp"
+#include "wow/number_text.hpp"
 
 namespace zw {
 namespace {
@@ -23,38 +23,12 @@ std::string_view string_at(lua_State* L, int index) {
   return {s, n};
 }
 
-// The shortest decimal text that reads back to `value`, without an exponent.
-std::string float_key_text(double value) {
-  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-  char buffer[400];  // the largest double has 309 digits
-  auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
-  return std::string(buffer, end);
-}
-
 // True when the key at `index` is the number `expected`.
 bool key_is(lua_State* L, int index, lua_Integer expected) {
   if (lua_type(L, index) != LUA_TNUMBER) return false;
   int exact = 0;
   lua_Integer k = lua_tointegerx(L, index, &exact);
   return exact && k == expected;
-}
-
-void append_integer(std::string& out, lua_Integer value) {
-  char buffer[24];
-  auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  out.append(buffer, end);
-}
-
-// The shortest text that reads back to the same double, an integral value
-// keeping ".0"; the JSON library's own float format, so both agree.
-void append_float(std::string& out, lua_Number value) {
-  if (!std::isfinite(value)) {
-    out += "null";
-    return;
-  }
-  char buffer[64];
-  char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value));
-  out.append(buffer, end);
 }
 
 // `text` (valid UTF-8) as a JSON string: quotes, backslashes and control
@@ -142,9 +116,9 @@ void LuaJsonWriter::write_scalar(int index, std::string& out) {
     case LUA_TBOOLEAN: out += lua_toboolean(L_, index) ? "true" : "false"; break;
     case LUA_TNUMBER:
       if (lua_isinteger(L_, index)) {
-        append_integer(out, lua_tointeger(L_, index));
+        append_integer_text(out, lua_tointeger(L_, index));
       } else {
-        append_float(out, lua_tonumber(L_, index));
+        append_float_text(out, lua_tonumber(L_, index));
       }
       break;
     case LUA_TSTRING: append_json_string(out, string_at(L_, index)); break;
@@ -157,9 +131,9 @@ void LuaJsonWriter::write_member_value(const Member& m, std::string& out) {
     case LUA_TBOOLEAN: out += m.i ? "true" : "false"; break;
     case LUA_TNUMBER:
       if (m.integer) {
-        append_integer(out, m.i);
+        append_integer_text(out, m.i);
       } else {
-        append_float(out, m.d);
+        append_float_text(out, m.d);
       }
       break;
     case LUA_TSTRING: append_json_string(out, m.text); break;

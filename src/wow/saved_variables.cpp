@@ -7,6 +7,7 @@
 
 #include "common/file_read.hpp"
 #include "common/paths.hpp"
+#include "wow/data_only_reader.hpp"
 #include "wow/lua_json_writer.hpp"
 #include "wow/lua_sandbox.hpp"
 #include "wow/utf8_pieces.hpp"
@@ -83,7 +84,18 @@ Result<bool> visit_saved_variables(const std::filesystem::path& path, const Save
   return true;
 }
 
+std::optional<Result<std::string>> read_data_only_file_json(const std::filesystem::path& path,
+                                                            const SavedVariablesLimits& limits) {
+  if (!limits.data_only_first) return std::nullopt;
+  auto bytes = read_regular_file(path);
+  // A failed read is reported by the interpreter path, as it always was.
+  if (!bytes) return std::nullopt;
+  if (!*bytes) return Result<std::string>(std::string("{}"));
+  return read_data_only_json(**bytes, limits);
+}
+
 Result<std::string> read_saved_variables_json(const std::filesystem::path& path, const SavedVariablesLimits& limits) {
+  if (auto fast = read_data_only_file_json(path, limits)) return std::move(*fast);
   std::string text;
   // The text is rarely longer than the file: room for it up front saves
   // copying it while it grows (pages not written to cost no memory).
@@ -106,6 +118,9 @@ Result<Json> read_saved_variables(const std::filesystem::path& path, const Saved
 
 Result<std::string> read_saved_variables_text_json(std::string_view text, const std::string& file_name,
                                                    const SavedVariablesLimits& limits) {
+  if (limits.data_only_first) {
+    if (auto fast = read_data_only_json(text, limits)) return std::move(*fast);
+  }
   std::string out;
   Utf8Pieces pieces = text_pieces(text);
   if (auto s = run_saved_variables(pieces, file_name, limits, write_into(out)); !s) return fail(s.error());

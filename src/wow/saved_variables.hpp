@@ -1,10 +1,12 @@
 #pragma once
 // The SavedVariables reader: runs a Zestwick.lua file in a sandboxed Lua 5.4
-// interpreter and converts its ZestwickDB table to JSON.
+// interpreter and converts its ZestwickDB table to JSON. A file of plain data
+// is read without the interpreter first, to the same result.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +34,7 @@ struct SavedVariablesLimits {
   std::size_t memory_bytes = 536'870'912;    // the interpreter's heap and the JSON value together
   std::uint32_t budget_hook_calls = 20'000;  // count-hook calls, one per 100 000 instructions
   std::size_t max_depth = 200;               // tables nested inside each other
+  bool data_only_first = true;               // plain data files skip the interpreter (data_only_reader.hpp)
 };
 
 Result<Json> read_saved_variables(const std::filesystem::path& path, const SavedVariablesLimits& limits);
@@ -40,6 +43,12 @@ Result<Json> read_saved_variables(const std::filesystem::path& path, const Saved
 // ("{}" when `path` is not a regular file).
 Result<std::string> read_saved_variables_json(const std::filesystem::path& path,
                                               const SavedVariablesLimits& limits = {});
+
+// The file at `path` read by the data-only reader ("{}" when it is not a
+// regular file), or none when the interpreter must read it (or the limits
+// say to skip the data-only reader).
+std::optional<Result<std::string>> read_data_only_file_json(const std::filesystem::path& path,
+                                                            const SavedVariablesLimits& limits);
 
 // Reads the file at `path` as read_saved_variables does and calls `use` with
 // the interpreter, ZestwickDB (a table) on top of its stack, and the limits

@@ -139,3 +139,34 @@ TEST(CaptureReader, DepthLimitCountsFromZestwickDB) {
     EXPECT_EQ(capture.has_value(), depth == 5) << depth;
   }
 }
+
+// A file of plain data is read without the interpreter, to the same capture:
+// number and string keys of the same text, lossy text, mixed tables.
+TEST(CaptureReader, PlainDataGivesTheInterpretersCapture) {
+  zwtest::TempDir dir;
+  auto path = write(dir, R"(
+ZestwickDB = {
+	["characters"] = {
+		["Ann-Firemaw"] = { ["name"] = "Ann", ["level"] = 60, ["ratio"] = 0.25, ["whole"] = 3.0,
+		                    ["gear"] = { { ["slot"] = "HEAD" }, { ["slot"] = "NECK" } }, ["caf\195\169"] = "\255x" },
+		["Bo-Firemaw"] = { "first", "second", ["note"] = "mixed" },
+		[1] = { ["name"] = "by number" }, ["1"] = { ["name"] = "by text" },
+		[2.5] = { ["name"] = "by float" }, [true] = { ["name"] = "dropped" },
+	},
+	["acks"] = { ["a1"] = 1, [7] = 2 },
+	["raids"] = { { ["at"] = 30, ["size"] = 2 }, { ["at"] = 20 } },
+	["lootLog"] = { [1] = { ["at"] = 5, ["player"] = "Ann", ["itemId"] = 7 }, [3] = { ["at"] = 6 } },
+	["guild"] = { ["at"] = 100, ["count"] = 2, ["members"] = { { ["name"] = "Ann" }, { ["name"] = "Bo" } } },
+	["schemaVersion"] = 3, ["addonVersion"] = "0.18.2", ["settings"] = { ["x"] = 1 },
+}
+)");
+  ASSERT_TRUE(zw::read_data_only_file_json(path, {}));
+  auto fast = zw::read_file_capture(path);
+  auto interpreter = zw::read_file_capture(path, {.data_only_first = false});
+  ASSERT_TRUE(fast && *fast) << (fast ? "none" : fast.error());
+  ASSERT_TRUE(interpreter && *interpreter) << (interpreter ? "none" : interpreter.error());
+  EXPECT_EQ((*fast)->fields, (*interpreter)->fields);
+  EXPECT_EQ((*fast)->characters, (*interpreter)->characters);
+  EXPECT_EQ((*fast)->characters.size(), 4u);
+  EXPECT_EQ((*fast)->characters.at("1"), R"({"name":"by text"})");
+}

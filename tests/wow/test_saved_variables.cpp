@@ -42,7 +42,21 @@ struct ConversionCase {
   const char* json;
 };
 
-TEST(SavedVariablesConversion, LuaValuesBecomeJson) {
+// Every conversion case runs through the interpreter alone and with the
+// data-only reader first: both must give the same text.
+class SavedVariablesConversion : public ::testing::TestWithParam<bool> {
+ protected:
+  zw::Result<Json> run(const std::string& text) const {
+    SavedVariablesLimits limits = kSmall;
+    limits.data_only_first = GetParam();
+    return zw::read_saved_variables_text(text, "Zestwick.lua", limits);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothReaders, SavedVariablesConversion, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "DataOnlyFirst" : "InterpreterOnly"; });
+
+TEST_P(SavedVariablesConversion, LuaValuesBecomeJson) {
   const ConversionCase cases[] = {
       {"ZestwickDB = {}", "{}"},
       {R"(ZestwickDB = { characters = { ["Ann-Realm"] = { level = 60 } }, schemaVersion = 2 })",

@@ -1,0 +1,1 @@
+ZestwickDB = { characters = { ["Ann-Realm"] = { level = 60 } }, schemaVersion = 2 }

@@ -1,0 +1,1 @@
+setmetatable(_G, { __index = function(_, k) return { k = k } end })

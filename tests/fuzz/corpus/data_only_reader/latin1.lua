@@ -1,0 +1,1 @@
+ZestwickDB = { name = "José" }

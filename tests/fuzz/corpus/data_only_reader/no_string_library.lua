@@ -1,0 +1,1 @@
+ZestwickDB = { string.format("%d", 1) }

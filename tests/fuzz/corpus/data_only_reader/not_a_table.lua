@@ -1,0 +1,1 @@
+ZestwickDB = "not a table"

@@ -1,0 +1,4 @@
+ZestwickDB = {
+  a = 1
+  b = 2
+}

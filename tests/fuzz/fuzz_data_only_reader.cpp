@@ -1,0 +1,47 @@
+// Differential fuzz target: arbitrary bytes as a SavedVariables file, read by
+// the interpreter alone and by the data-only reader. Wherever the data-only
+// reader answers, its text or failure must be the interpreter's byte for
+// byte; where it hands the file on, the answer with it first must still be
+// the interpreter's. Two sets of limits: the fuzz target's usual ones and
+// tight ones, so inputs reach the depth and memory bounds too.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "wow/data_only_reader.hpp"
+#include "wow/saved_variables.hpp"
+
+namespace {
+
+constexpr zw::SavedVariablesLimits kUsual{.memory_bytes = 32 << 20, .budget_hook_calls = 50, .max_depth = 200};
+constexpr zw::SavedVariablesLimits kTight{.memory_bytes = 640 << 10, .budget_hook_calls = 2, .max_depth = 6};
+
+[[noreturn]] void differs(const std::string& interpreter, const std::string& data_only) {
+  std::fprintf(stderr, "readers differ\ninterpreter: %s\ndata-only:   %s\n", interpreter.substr(0, 400).c_str(),
+               data_only.substr(0, 400).c_str());
+  std::abort();
+}
+
+std::string text_of(const zw::Result<std::string>& r) { return r ? "ok: " + *r : "failed: " + r.error(); }
+
+void compare(std::string_view bytes, zw::SavedVariablesLimits limits) {
+  limits.data_only_first = false;
+  const std::string interpreter = text_of(zw::read_saved_variables_text_json(bytes, "Zestwick.lua", limits));
+  if (auto data_only = zw::read_data_only_json(bytes, limits)) {
+    std::string text = text_of(*data_only);
+    if (text != interpreter) differs(interpreter, text);
+  }
+  limits.data_only_first = true;
+  std::string first = text_of(zw::read_saved_variables_text_json(bytes, "Zestwick.lua", limits));
+  if (first != interpreter) differs(interpreter, first);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  compare(bytes, kUsual);
+  compare(bytes, kTight);
+  return 0;
+}
