@@ -5,9 +5,17 @@
 // file's size; beside them the same read inside this process against the
 // bare interpreter inside this process.
 //
-//   bench_saved_variables [--sizes=1,12,48] [--rounds=N] [--cli=PATH]
+//   bench_saved_variables [--sizes=1,12,48] [--rounds=N] [--cli=PATH] [--sandbox-cli=PATH]
+//                         [--corpus=DIR[,DIR...]]
 //
-// --cli measures another build of zestwick-cli (an older one, to compare).
+// --cli measures another build of zestwick-cli (an older one, to compare);
+// --sandbox-cli adds a third whole process to each round, a build that reads
+// every file in the interpreter (the parent commit's), so the data-only
+// reader, the interpreter path and bare lua5.4 are measured side by side.
+// In this process the data-only reader, the interpreter path of this build
+// and the bare interpreter are timed in turn. --corpus counts the files of
+// the folders given that the data-only reader takes (the rest go to the
+// interpreter).
 // Times are CPU times (user and system) of the child, which a busy machine
 // disturbs less than the wall clock; the wall clock is shown beside them.
 // Each child runs under GNU time (/usr/bin/time), which reports its peak.
@@ -35,6 +43,7 @@
 #include "common/json.hpp"
 #include "support/figures.hpp"
 #include "support/guild_saved_variables.hpp"
+#include "wow/data_only_reader.hpp"
 #include "wow/saved_variables.hpp"
 
 extern char** environ;
@@ -128,6 +137,7 @@ struct Machine {
 
 struct Figures {
   std::vector<double> cli_cpu, cli_wall, cli_peak, lua_cpu, lua_wall, lua_peak, ours_in, bare_in;
+  std::vector<double> sandbox_cpu, sandbox_peak, sandbox_in;
 };
 
 void read_in_process(const fs::path& path, Figures& f) {
@@ -139,6 +149,14 @@ void read_in_process(const fs::path& path, Figures& f) {
     std::exit(1);
   }
   text = {};
+  double sandbox_start = now_ms(CLOCK_THREAD_CPUTIME_ID);
+  auto sandbox = zw::read_saved_variables_json(path, {.data_only_first = false});
+  f.sandbox_in.push_back(now_ms(CLOCK_THREAD_CPUTIME_ID) - sandbox_start);
+  if (!sandbox) {
+    std::fprintf(stderr, "interpreter read failed: %s\n", sandbox.error().c_str());
+    std::exit(1);
+  }
+  sandbox = {};
   double bare_start = now_ms(CLOCK_THREAD_CPUTIME_ID);
   lua_State* L = luaL_newstate();
   if (luaL_dofile(L, path.c_str()) != LUA_OK) std::fprintf(stderr, "lua: %s\n", lua_tostring(L, -1));
@@ -158,11 +176,36 @@ std::vector<int> parse_sizes(const char* list) {
   return sizes;
 }
 
+// How many files of the folders `dirs` (comma-separated) the data-only reader takes.
+void count_corpus(const std::string& dirs) {
+  int taken = 0, all = 0;
+  std::size_t from = 0;
+  while (from <= dirs.size()) {
+    std::size_t comma = dirs.find(',', from);
+    fs::path dir = dirs.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      bool fast = zw::read_data_only_json(bytes, {}).has_value();
+      std::printf("  %-10s %s\n", fast ? "data-only" : "interpreter", entry.path().c_str());
+      taken += fast;
+      ++all;
+    }
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  std::printf("corpus: %d of %d files take the data-only reader (%.0f %%)\n\n", taken, all,
+              all ? 100.0 * taken / all : 0.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<int> sizes = {1, 12, 48};
   int rounds = 0;  // by size when not given
+  std::string sandbox_cli;
+  std::string corpus;
   std::string cli = (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "src/zestwick-cli").string();
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -172,19 +215,26 @@ int main(int argc, char** argv) {
       rounds = std::atoi(argv[i] + 9);
     } else if (a.starts_with("--cli=")) {
       cli = a.substr(6);
+    } else if (a.starts_with("--sandbox-cli=")) {
+      sandbox_cli = a.substr(14);
+    } else if (a.starts_with("--corpus=")) {
+      corpus = a.substr(9);
     } else {
-      std::fprintf(stderr, "usage: bench_saved_variables [--sizes=1,12,48] [--rounds=N] [--cli=PATH]\n");
+      std::fprintf(stderr,
+                   "usage: bench_saved_variables [--sizes=1,12,48] [--rounds=N] [--cli=PATH] [--sandbox-cli=PATH] "
+                   "[--corpus=DIR[,DIR...]]\n");
       return 2;
     }
   }
   Machine machine;
+  if (!corpus.empty()) count_corpus(corpus);
   std::printf("command line: %s\nload average at start: %s\n\n", cli.c_str(), load_average().c_str());
   std::printf("%6s %6s | %9s %9s %6s | %9s %9s | %8s %8s %6s | %9s %9s %6s\n", "file", "rounds", "cli cpu",
               "lua cpu", "ratio", "cli wall", "lua wall", "cli peak", "lua peak", "/file", "ours in", "bare in",
               "ratio");
   struct Summary {
     int mb;
-    double file_mb, cli, peak;
+    double file_mb, cli, peak, peak_vs_lua;
   };
   std::vector<Summary> summaries;
   for (int mb : sizes) {
@@ -216,11 +266,19 @@ int main(int argc, char** argv) {
         f.lua_wall.push_back(c.wall_ms);
         f.lua_peak.push_back(c.peak_mb);
       };
+      auto sandboxed = [&] {
+        if (sandbox_cli.empty()) return;
+        Child c = run({sandbox_cli, "read_profiles", args});
+        f.sandbox_cpu.push_back(c.cpu_ms);
+        f.sandbox_peak.push_back(c.peak_mb);
+      };
       if (r % 2) {
         bare();
+        sandboxed();
         ours();
       } else {
         ours();
+        sandboxed();
         bare();
       }
       read_in_process(path, f);
@@ -231,15 +289,24 @@ int main(int argc, char** argv) {
                 file_mb, n, median(f.cli_cpu), median(f.lua_cpu), cli_ratio, median(f.cli_wall), median(f.lua_wall),
                 median(f.cli_peak), median(f.lua_peak), peak_ratio, median(f.ours_in), median(f.bare_in),
                 median(f.ours_in) / median(f.bare_in));
+    std::printf("%16s in this process: interpreter path %7.1fms, data-only / interpreter path %5.2fx\n", "",
+                median(f.sandbox_in), median(f.ours_in) / median(f.sandbox_in));
+    if (!sandbox_cli.empty()) {
+      std::printf("%16s interpreter-path command line: cpu %7.1fms, peak %6.1fMB; data-only / interpreter path: "
+                  "cpu %5.2fx, peak %5.2fx; peak against lua5.4: %5.2fx\n",
+                  "", median(f.sandbox_cpu), median(f.sandbox_peak), median(f.cli_cpu) / median(f.sandbox_cpu),
+                  median(f.cli_peak) / median(f.sandbox_peak), median(f.cli_peak) / median(f.lua_peak));
+    }
     std::fflush(stdout);
-    summaries.push_back({mb, file_mb, cli_ratio, peak_ratio});
+    summaries.push_back({mb, file_mb, cli_ratio, peak_ratio, median(f.cli_peak) / median(f.lua_peak)});
     fs::remove(path);
   }
   std::printf("\nload average at the end: %s\n", load_average().c_str());
   for (const Summary& s : summaries) {
-    const char* goal = s.mb <= 1 ? "1.5" : "1.25";
-    std::printf("%4.1f MB: command line / lua5.4 = %.2fx (goal at most %sx); peak memory / file size = %.2fx (goal at most 4x)\n",
-                s.file_mb, s.cli, goal, s.peak);
+    const char* goal = s.mb <= 1 ? "0.6" : "0.35";
+    std::printf("%4.1f MB: command line / lua5.4 = %.2fx (goal at most %sx); peak memory / lua5.4's = %.2fx "
+                "(goal at most 0.5x at 12 MB), / file size = %.2fx\n",
+                s.file_mb, s.cli, goal, s.peak_vs_lua, s.peak);
   }
   return 0;
 }

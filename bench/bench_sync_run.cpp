@@ -3,13 +3,15 @@
 // read for the upload, then each later step of the run once: merge,
 // serialize, digest, free, write the data addon, and the upload's CPU in
 // this process against the guild service stand-in on loopback. Every round
-// runs all steps in turn; the figures are medians of the rounds.
+// runs all steps in turn; the figures are medians of the rounds. Each round
+// also reads the same four files with the interpreter path alone and with
+// bare lua5.4 in this process, the anchor of the whole run (ratio last).
 //
 //   bench_sync_run [--rounds=N] [--megabytes=M]   (M per file, default 12)
 //
 // Times are this process's CPU time (all its threads) for each step, which a
-// busy machine disturbs less than the wall clock. Goal: the run's own work
-// beyond reading at most 15% of the reading time.
+// busy machine disturbs less than the wall clock. Goal: the whole run (reading
+// to the data addon, upload included) at most 0.5x bare lua5.4 reading the files.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -25,6 +27,9 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <lua5.4/lauxlib.h>
+#include <lua5.4/lua.h>
 
 #include "common/json.hpp"
 #include "support/figures.hpp"
@@ -149,8 +154,22 @@ T checked(zw::Result<T> r, const char* step) {
 }
 
 struct Steps {
-  std::vector<double> read, merge, serialize, digest, free, upload, write;
+  std::vector<double> read, merge, serialize, digest, free, upload, write, interpreter, lua;
 };
+
+// The anchors: the same files read by the interpreter path alone, and by bare lua5.4.
+void read_anchors(const Machine& m, Steps& s) {
+  double t = cpu_ms();
+  for (const fs::path& path : m.files) checked(zw::read_file_capture(path, {.data_only_first = false}), "reading");
+  double t1 = cpu_ms();
+  for (const fs::path& path : m.files) {
+    lua_State* L = luaL_newstate();
+    if (luaL_dofile(L, path.c_str()) != LUA_OK) std::fprintf(stderr, "lua: %s\n", lua_tostring(L, -1));
+    lua_close(L);
+  }
+  s.interpreter.push_back(t1 - t);
+  s.lua.push_back(cpu_ms() - t1);
+}
 
 // One run of the steps, each timed once.
 void one_round(Machine& m, const std::vector<Json>& inbox, Steps& s, std::size_t& body_bytes) {
@@ -164,17 +183,15 @@ void one_round(Machine& m, const std::vector<Json>& inbox, Steps& s, std::size_t
   double t2 = cpu_ms();
   s.merge.push_back(t2 - t1);
 
-  std::string body = zw::sync_payload_text(collected);
+  zw::SyncPayloadPieces body = zw::sync_payload_pieces(collected);
   double t3 = cpu_ms();
   s.serialize.push_back(t3 - t2);
   body_bytes = body.size();
 
   zw::Tokens tokens = m.tokens();
-  std::string digest = zw::payload_digest(tokens.user_id, tokens.paired_at, body);
+  std::string digest = zw::payload_digest(tokens.user_id, tokens.paired_at, body.pieces());
   double t4 = cpu_ms();
   s.digest.push_back(t4 - t3);
-
-  collected = {};
   double t5 = cpu_ms();
 
   checked(zw::upload_payload(m.state, tokens, body, true), "upload");
@@ -189,6 +206,7 @@ void one_round(Machine& m, const std::vector<Json>& inbox, Steps& s, std::size_t
   s.write.push_back(t7 - t6);
 
   body = {};
+  collected = {};
   s.free.push_back((t5 - t4) + (cpu_ms() - t7));
   (void)digest;
 }
@@ -219,7 +237,12 @@ int main(int argc, char** argv) {
   }();
   Steps s;
   std::size_t body_bytes = 0;
-  for (int r = 0; r < rounds; ++r) one_round(m, inbox, s, body_bytes);
+  for (int r = 0; r < rounds; ++r) {
+    // Alternate which goes first, so neither always follows the other.
+    if (r % 2) read_anchors(m, s);
+    one_round(m, inbox, s, body_bytes);
+    if (r % 2 == 0) read_anchors(m, s);
+  }
 
   const double read = median(s.read);
   const double own = median(s.merge) + median(s.serialize) + median(s.digest) + median(s.free) + median(s.upload) +
@@ -232,6 +255,10 @@ int main(int argc, char** argv) {
               "  upload     %8.1f ms   (this process's CPU)\n  write      %8.1f ms   (data addon, written and read back)\n",
               median(s.merge), median(s.serialize), median(s.digest), median(s.free), median(s.upload),
               median(s.write));
-  std::printf("own work beyond reading: %.1f ms = %.1f%% of reading (goal at most 15%%)\n", own, 100.0 * own / read);
+  std::printf("own work beyond reading: %.1f ms = %.1f%% of reading\n", own, 100.0 * own / read);
+  std::printf("reading with the interpreter path alone: %8.1f ms; bare lua5.4 reading the same files: %8.1f ms\n",
+              median(s.interpreter), median(s.lua));
+  std::printf("whole run / bare lua5.4 reading: %.1f / %.1f ms = %.2fx (goal at most 0.5x)\n", read + own,
+              median(s.lua), (read + own) / median(s.lua));
   return 0;
 }

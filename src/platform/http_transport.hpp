@@ -35,6 +35,10 @@ struct HttpRequest {
   std::string url;                  // absolute http or https URL
   std::vector<HttpHeader> headers;  // values free of CR, LF and NUL: the caller checks
   std::optional<std::string> body;  // sent whole, with its length
+  // When `body` is none and this is not empty: the body, sent piece after
+  // piece with their total length (never joined). The pieces must outlive
+  // the exchange.
+  std::vector<std::string_view> body_pieces;
   std::chrono::milliseconds connect_timeout{10'000};
   std::chrono::milliseconds total_timeout{0};  // the whole exchange; 0: none
   std::chrono::seconds stall_timeout{0};       // fails when no byte arrives for this long; 0: none

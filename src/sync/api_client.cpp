@@ -39,6 +39,9 @@ Result<ApiResponse> perform(const std::string& url, const ApiRequest& request, c
   if (request.body) {
     exchange.headers.push_back({"Content-Type", "application/json"});
     exchange.body = request.body;
+  } else if (!request.body_pieces.empty()) {
+    exchange.headers.push_back({"Content-Type", "application/json"});
+    exchange.body_pieces = request.body_pieces;
   }
 
   ApiResponse response;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/json.hpp"
 #include "common/result.hpp"
@@ -20,6 +21,7 @@ struct ApiRequest {
   std::string path;                   // endpoint path with any query, e.g. "/api/companion/sync"
   std::optional<std::string> bearer;  // access token, never logged
   std::optional<std::string> body;    // compact JSON, sent as application/json
+  std::vector<std::string_view> body_pieces;  // or, when `body` is none, its pieces in order (kept alive by the caller)
   bool absolute_url = false;          // `path` is a whole http(s) URL, not a path under the base URL
   std::size_t body_limit = 0;         // when not 0, reading stops as soon as this many bytes arrived
 };

@@ -13,6 +13,41 @@ namespace {
 
 constexpr std::chrono::seconds kUploadFreshFor{86400};
 
+// Collects the payload's pieces: texts of its own go into one buffer, and
+// become views once it is complete (the buffer never moves after that).
+class PieceBuilder {
+ public:
+  explicit PieceBuilder(std::string& own) : own_(own) {}
+  std::string& own() { return own_; }
+  void external(std::string_view text) {
+    close_own();
+    parts_.push_back({true, 0, 0, text});
+  }
+  std::vector<std::string_view> finish() {
+    close_own();
+    std::vector<std::string_view> pieces;
+    pieces.reserve(parts_.size());
+    for (const Part& p : parts_) {
+      pieces.push_back(p.is_external ? p.text : std::string_view(own_).substr(p.at, p.size));
+    }
+    return pieces;
+  }
+
+ private:
+  struct Part {
+    bool is_external;
+    std::size_t at, size;
+    std::string_view text;
+  };
+  void close_own() {
+    if (own_.size() > mark_) parts_.push_back({false, mark_, own_.size() - mark_, {}});
+    mark_ = own_.size();
+  }
+  std::string& own_;
+  std::size_t mark_ = 0;
+  std::vector<Part> parts_;
+};
+
 void append_list(std::string& out, const std::vector<Json>& list) {
   out += '[';
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -24,11 +59,23 @@ void append_list(std::string& out, const std::vector<Json>& list) {
 
 }  // namespace
 
-std::string sync_payload_text(const CollectedCaptures& c) {
-  std::size_t size = 512;
-  for (const auto& [key, profile] : c.characters) size += profile.size() + 1;
+std::size_t SyncPayloadPieces::size() const {
+  std::size_t total = 0;
+  for (std::string_view piece : pieces_) total += piece.size();
+  return total;
+}
+
+std::string SyncPayloadPieces::text() const {
   std::string out;
-  out.reserve(size);
+  out.reserve(size());
+  for (std::string_view piece : pieces_) out += piece;
+  return out;
+}
+
+SyncPayloadPieces sync_payload_pieces(const CollectedCaptures& c) {
+  SyncPayloadPieces payload;
+  PieceBuilder b(*payload.own_);
+  std::string& out = b.own();
   out += "{\"acks\":[";
   bool first = true;
   for (const std::string& id : c.acks) {
@@ -45,7 +92,7 @@ std::string sync_payload_text(const CollectedCaptures& c) {
   for (const auto& [key, profile] : c.characters) {
     if (!first) out += ',';
     first = false;
-    out += profile;
+    b.external(profile);
   }
   out += "],\"drops\":";
   append_list(out, c.drops);
@@ -62,15 +109,18 @@ std::string sync_payload_text(const CollectedCaptures& c) {
   out += ",\"wishlist\":";
   append_list(out, c.wishlist);
   out += '}';
-  return out;
+  payload.pieces_ = b.finish();
+  return payload;
 }
+
+std::string sync_payload_text(const CollectedCaptures& c) { return sync_payload_pieces(c).text(); }
 
 namespace {
 
 constexpr unsigned char kZero = 0;
 
-// SHA-256 of the three parts, each of the first two followed by a zero byte.
-bool sodium_digest(std::string_view user_id, std::string_view paired_at, std::string_view payload_text,
+// SHA-256 of the parts, user id and paired_at each followed by a zero byte.
+bool sodium_digest(std::string_view user_id, std::string_view paired_at, const std::vector<std::string_view>& payload,
                    unsigned char* hash) {
   crypto_hash_sha256_state state;
   crypto_hash_sha256_init(&state);
@@ -81,7 +131,7 @@ bool sodium_digest(std::string_view user_id, std::string_view paired_at, std::st
   crypto_hash_sha256_update(&state, &kZero, 1);
   feed(paired_at);
   crypto_hash_sha256_update(&state, &kZero, 1);
-  feed(payload_text);
+  for (std::string_view piece : payload) feed(piece);
   crypto_hash_sha256_final(&state, hash);
   return true;
 }
@@ -89,15 +139,15 @@ bool sodium_digest(std::string_view user_id, std::string_view paired_at, std::st
 #ifdef ZW_DIGEST_WITH_OPENSSL
 // OpenSSL's SHA-256 uses the processor's SHA instructions where it has
 // them: the body is tens of MB, hashed on every sync.
-bool openssl_digest(std::string_view user_id, std::string_view paired_at, std::string_view payload_text,
+bool openssl_digest(std::string_view user_id, std::string_view paired_at, const std::vector<std::string_view>& payload,
                     unsigned char* hash) {
   EVP_MD_CTX* ctx = EVP_MD_CTX_new();
   unsigned int size = 0;
   bool ok = ctx && EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) == 1 &&
             EVP_DigestUpdate(ctx, user_id.data(), user_id.size()) == 1 && EVP_DigestUpdate(ctx, &kZero, 1) == 1 &&
-            EVP_DigestUpdate(ctx, paired_at.data(), paired_at.size()) == 1 && EVP_DigestUpdate(ctx, &kZero, 1) == 1 &&
-            EVP_DigestUpdate(ctx, payload_text.data(), payload_text.size()) == 1 &&
-            EVP_DigestFinal_ex(ctx, hash, &size) == 1;
+            EVP_DigestUpdate(ctx, paired_at.data(), paired_at.size()) == 1 && EVP_DigestUpdate(ctx, &kZero, 1) == 1;
+  for (std::string_view piece : payload) ok = ok && EVP_DigestUpdate(ctx, piece.data(), piece.size()) == 1;
+  ok = ok && EVP_DigestFinal_ex(ctx, hash, &size) == 1;
   EVP_MD_CTX_free(ctx);
   return ok && size == crypto_hash_sha256_BYTES;
 }
@@ -105,17 +155,22 @@ bool openssl_digest(std::string_view user_id, std::string_view paired_at, std::s
 
 }  // namespace
 
-std::string payload_digest(std::string_view user_id, std::string_view paired_at, std::string_view payload_text) {
+std::string payload_digest(std::string_view user_id, std::string_view paired_at,
+                           const std::vector<std::string_view>& payload_pieces) {
   unsigned char hash[crypto_hash_sha256_BYTES];
 #ifdef ZW_DIGEST_WITH_OPENSSL
   // OpenSSL that cannot run gives way to libsodium: the same digest.
-  if (!openssl_digest(user_id, paired_at, payload_text, hash)) sodium_digest(user_id, paired_at, payload_text, hash);
+  if (!openssl_digest(user_id, paired_at, payload_pieces, hash)) sodium_digest(user_id, paired_at, payload_pieces, hash);
 #else
-  sodium_digest(user_id, paired_at, payload_text, hash);
+  sodium_digest(user_id, paired_at, payload_pieces, hash);
 #endif
   char hex[crypto_hash_sha256_BYTES * 2 + 1];
   sodium_bin2hex(hex, sizeof hex, hash, crypto_hash_sha256_BYTES);
   return std::string(hex, crypto_hash_sha256_BYTES * 2);
+}
+
+std::string payload_digest(std::string_view user_id, std::string_view paired_at, std::string_view payload_text) {
+  return payload_digest(user_id, paired_at, std::vector<std::string_view>{payload_text});
 }
 
 bool upload_is_recent(const Json& last_upload, std::string_view digest, Timestamp now) {

@@ -87,12 +87,13 @@ Result<Json> perform_sync(CompanionState& state, bool force_upload) {
   auto fresh = ensure_fresh_tokens(state, *copied);
   if (!fresh) return fail(fresh.error());
 
-  // Once the body is written the run keeps only what it needs later.
-  const std::string payload = sync_payload_text(*collected);
-  const std::set<std::string> acks = std::move(collected->acks);
+  // The body's pieces point into the profiles as read: they are kept until
+  // the upload is done, and then only what the run needs later.
+  const SyncPayloadPieces payload = sync_payload_pieces(*collected);
+  const std::set<std::string> acks = collected->acks;
   const std::optional<std::string> addon_version = collected->addon_version;
-  *collected = {};
   auto uploaded = upload_payload(state, *fresh, payload, force_upload);
+  *collected = {};
   if (!uploaded) return fail(uploaded.error());
 
   auto fetched = fetch_lists(uploaded->tokens);

@@ -12,9 +12,9 @@ namespace {
 
 constexpr std::string_view kSyncPath = "/api/companion/sync";
 
-Result<ApiResponse> post_sync(const Tokens& tokens, const std::string& payload) {
+Result<ApiResponse> post_sync(const Tokens& tokens, const SyncPayloadPieces& payload) {
   ApiRequest request = api_request("POST", kSyncPath, tokens.access_token, std::nullopt);
-  request.body = payload;  // exactly the digested text, not re-serialized
+  request.body_pieces = payload.pieces();  // exactly the digested pieces, not re-serialized
   return send(request);
 }
 
@@ -39,9 +39,9 @@ UploadResponse upload_response_from(const Json& answer) {
   return r;
 }
 
-Result<UploadOutcome> upload_payload(CompanionState& state, const Tokens& tokens, const std::string& payload,
+Result<UploadOutcome> upload_payload(CompanionState& state, const Tokens& tokens, const SyncPayloadPieces& payload,
                                      bool force_upload) {
-  const std::string digest = payload_digest(tokens.user_id, tokens.paired_at, payload);
+  const std::string digest = payload_digest(tokens.user_id, tokens.paired_at, payload.pieces());
   if (!force_upload) {
     const Json prefs = prefs_snapshot();
     auto last = prefs.find("lastUpload");

@@ -7,6 +7,7 @@
 
 #include "common/json.hpp"
 #include "common/result.hpp"
+#include "sync/payload.hpp"
 #include "sync/tokens.hpp"
 
 namespace zw {
@@ -33,7 +34,8 @@ struct UploadOutcome {
 // refreshed once; the refreshed record goes into `state` at once, whatever the
 // retry gives, because the web service has already replaced the old refresh
 // token (unless `state` was signed out meanwhile: then "not paired"). lastUpload is written only after a 2xx answer.
-Result<UploadOutcome> upload_payload(CompanionState& state, const Tokens& tokens, const std::string& payload,
+// The body goes out in its pieces, never joined.
+Result<UploadOutcome> upload_payload(CompanionState& state, const Tokens& tokens, const SyncPayloadPieces& payload,
                                      bool force_upload);
 
 }  // namespace zw

@@ -217,6 +217,33 @@ TEST(ApiClient, LargeBodiesBothWays) {
   EXPECT_FALSE(zw::read_json(*response));
 }
 
+// A body in pieces arrives as the same bytes as the pieces joined, with the
+// same headers: empty pieces, one large piece and small ones.
+TEST(ApiClient, BodyInPiecesArrivesAsTheJoinedBytes) {
+  zwtest::FakeServer fake;
+  Seen seen;
+  fake.server().Post("/api/companion/sync", [&](const httplib::Request& req, httplib::Response& res) {
+    record(seen, req);
+    res.set_content(R"({"ok":true})", "application/json");
+  });
+  zwtest::EnvScope base("ZESTWICK_BASE_URL", fake.url());
+  const std::string large(3 << 20, 'p');
+  const std::vector<std::string_view> pieces = {"{\"a\":[", "", large.substr(0, 5), large, "\"é\"", "]}"};
+  std::string joined;
+  for (std::string_view piece : pieces) joined += piece;
+
+  zw::ApiRequest request = zw::api_request("POST", "/api/companion/sync", std::string("tok-123"), std::nullopt);
+  request.body_pieces = pieces;
+  auto response = zw::send(request);
+  ASSERT_TRUE(response) << response.error();
+  EXPECT_EQ(response->status, 200);
+  EXPECT_EQ(seen.method, "POST");
+  EXPECT_EQ(seen.content_type, "application/json");
+  EXPECT_EQ(seen.authorization, "Bearer tok-123");
+  EXPECT_EQ(seen.body.size(), joined.size());
+  EXPECT_TRUE(seen.body == joined);
+}
+
 TEST(ApiClient, SharedByThreadsAndReusingConnections) {
   zwtest::FakeServer fake;
   fake.server().set_keep_alive_max_count(100).set_keep_alive_timeout(1);

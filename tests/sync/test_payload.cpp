@@ -25,6 +25,32 @@ TEST(SyncPayload, HasItsTwelveMembersInKeyOrder) {
             R"("priority":2,"realm":null,"removed":false}]})");
 }
 
+// The body in pieces: joined it is the body's text, its digest is the
+// joined text's, and the profiles go in as the very bytes that were read.
+TEST(SyncPayload, PiecesJoinToTheTextAndDigestTheSame) {
+  auto c = zw::merge_captures({Json::parse(R"({
+      "characters":{"Bo-R":{"name":"Bo"},"Ann-R":{"name":"Ann","level":60},"Cy-R":{"name":"Cy"}},
+      "acks":{"a1":2},"raids":[{"at":1,"size":1}]})")});
+  zw::SyncPayloadPieces payload = zw::sync_payload_pieces(c);
+  const std::string text = payload.text();
+  EXPECT_EQ(text,
+            R"({"acks":["a1"],"addonVersion":null,"awards":[],)"
+            R"("characters":[{"level":60,"name":"Ann"},{"name":"Bo"},{"name":"Cy"}],)"
+            R"("drops":[],"encounters":[],"lootLog":[],"protocol":1,"raids":[{"at":1,"size":1}],)"
+            R"("roster":null,"schemaVersion":2,"wishlist":[]})");
+  EXPECT_EQ(payload.size(), text.size());
+  EXPECT_EQ(zw::payload_digest("123", "2024-06-01T19:05:00+00:00", payload.pieces()),
+            zw::payload_digest("123", "2024-06-01T19:05:00+00:00", text));
+  for (const auto& [key, profile] : c.characters) {
+    bool shared = false;
+    for (std::string_view piece : payload.pieces()) shared = shared || piece.data() == profile.data();
+    EXPECT_TRUE(shared) << key;
+  }
+  // Moving the pieces keeps them valid.
+  zw::SyncPayloadPieces moved = std::move(payload);
+  EXPECT_EQ(moved.text(), text);
+}
+
 TEST(PayloadDigest, HashesUserPairingAndBodyWithZeroSeparators) {
   EXPECT_EQ(zw::payload_digest("123", "2024-06-01T19:05:00+00:00", R"({"a":1})"),
             "cbd0b168becae6cf93b7720502985726159b0c85d881eee55776dcd775bc4e9f");

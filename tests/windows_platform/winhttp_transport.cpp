@@ -68,6 +68,26 @@ TEST(WinHttp, SendsMethodHeadersBodyAndUserAgentAndReadsTheAnswer) {
   EXPECT_TRUE(sent.ends_with("\r\n\r\n" + std::string(300'000, 'y')));
 }
 
+// A body in pieces goes out as the pieces joined, announced with their total length.
+TEST(WinHttp, SendsABodyInPiecesAsTheJoinedBytes) {
+  LoopbackHttpServer server([](SOCKET client, const std::string&) {
+    LoopbackHttpServer::send_all(client, answer("200 OK", "", "{}"));
+    return true;
+  });
+  std::string body;
+  HttpRequest request = request_to(server.url("/api/companion/sync"), body);
+  request.method = "POST";
+  const std::string large(300'000, 'q');
+  request.body_pieces = {"{\"a\":\"", "", large, "x", "\"}"};
+  HttpResult result = zw::platform::http_exchange(request);
+  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(result.head.status, 200);
+  ASSERT_EQ(server.requests().size(), 1u);
+  const std::string sent = server.requests()[0];
+  EXPECT_NE(sent.find("Content-Length: 300007\r\n"), std::string::npos) << sent.substr(0, 300);
+  EXPECT_TRUE(sent.ends_with("\r\n\r\n{\"a\":\"" + large + "x\"}"));
+}
+
 TEST(WinHttp, ErrorStatusesKeepTheirBodyAndConnectionsAreReused) {
   LoopbackHttpServer server([](SOCKET client, const std::string& request) {
     const bool missing = request.starts_with("GET /missing ");

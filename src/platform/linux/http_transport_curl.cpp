@@ -3,6 +3,7 @@
 #include "platform/http_transport.hpp"
 
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -10,6 +11,7 @@
 
 #include "common/build_config.hpp"
 #include "common/text.hpp"
+#include "platform/http_body_pieces.hpp"
 
 namespace zw::platform {
 namespace {
@@ -108,6 +110,16 @@ size_t take_body(char* data, size_t size, size_t count, void* target) {
   return n;
 }
 
+size_t give_body(char* buffer, size_t size, size_t count, void* source) {
+  return static_cast<BodyPieceReader*>(source)->read(buffer, size * count);
+}
+
+int rewind_body(void* source, curl_off_t offset, int origin) {
+  if (offset != 0 || origin != SEEK_SET) return CURL_SEEKFUNC_CANTSEEK;
+  static_cast<BodyPieceReader*>(source)->rewind();
+  return CURL_SEEKFUNC_OK;
+}
+
 }  // namespace
 
 HttpResult http_exchange(const HttpRequest& request) {
@@ -144,13 +156,27 @@ HttpResult http_exchange(const HttpRequest& request) {
   for (const HttpHeader& header : request.headers) req.add_header(header.name + ": " + header.value);
   // Large bodies are sent at once rather than after a 100-continue round trip.
   req.add_header("Expect:");
+  BodyPieceReader pieces(request.body_pieces);
+  const bool streamed = !request.body && !request.body_pieces.empty();
   if (request.body) {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body->data());
+  } else if (streamed) {
+    // curl asks for the body as it sends it; a redirect rewinds it.
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(BodyPieceReader::total_size(request.body_pieces)));
+    curl_easy_setopt(easy, CURLOPT_READFUNCTION, &give_body);
+    curl_easy_setopt(easy, CURLOPT_READDATA, &pieces);
+    curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, &rewind_body);
+    curl_easy_setopt(easy, CURLOPT_SEEKDATA, &pieces);
+    // A server may answer before it read the whole body (a refusal, say):
+    // the connection then carries unread bytes and is not used again.
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
   }
   if (request.method == "POST") {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    if (!request.body) {
+    if (!request.body && !streamed) {
       curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
       curl_easy_setopt(easy, CURLOPT_POSTFIELDS, "");
     }

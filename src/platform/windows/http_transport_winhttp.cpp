@@ -16,6 +16,7 @@
 
 #include "common/build_config.hpp"
 #include "common/text.hpp"
+#include "platform/http_body_pieces.hpp"
 #include "platform/windows/utf16.hpp"
 
 namespace zw::platform {
@@ -270,11 +271,27 @@ Attempt attempt(const HttpRequest& request, const std::string& method, const std
     return fail_with(winhttp_error_text(GetLastError()));
   }
   const std::string* body = send_body && request.body ? &*request.body : nullptr;
-  if (body && body->size() > MAXDWORD) return fail_with("the request body is too large");
+  // A body in pieces is announced with its total length and written piece by piece.
+  const bool streamed = send_body && !request.body && !request.body_pieces.empty();
+  const std::uint64_t pieces_size = streamed ? BodyPieceReader::total_size(request.body_pieces) : 0;
+  if ((body && body->size() > MAXDWORD) || pieces_size > MAXDWORD) return fail_with("the request body is too large");
   const auto body_size = static_cast<DWORD>(body ? body->size() : 0);
+  const auto total_size = static_cast<DWORD>(body ? body->size() : pieces_size);
+  auto write_pieces = [&] {
+    if (!streamed) return true;
+    for (std::string_view piece : request.body_pieces) {
+      while (!piece.empty()) {
+        DWORD written = 0;
+        const auto n = static_cast<DWORD>((std::min<std::size_t>)(piece.size(), 1u << 20));
+        if (!WinHttpWriteData(h.request, piece.data(), n, &written) || written == 0) return false;
+        piece.remove_prefix(written);
+      }
+    }
+    return true;
+  };
   if (!WinHttpSendRequest(h.request, WINHTTP_NO_ADDITIONAL_HEADERS, 0,
-                          body ? const_cast<char*>(body->data()) : WINHTTP_NO_REQUEST_DATA, body_size, body_size, 0) ||
-      !WinHttpReceiveResponse(h.request, nullptr)) {
+                          body ? const_cast<char*>(body->data()) : WINHTTP_NO_REQUEST_DATA, body_size, total_size, 0) ||
+      !write_pieces() || !WinHttpReceiveResponse(h.request, nullptr)) {
     const DWORD code = GetLastError();
     if (is_timeout(code) && budget.expired()) return fail_with(budget.timed_out());
     if (code == ERROR_WINHTTP_CANNOT_CONNECT || is_timeout(code) || code == ERROR_WINHTTP_NAME_NOT_RESOLVED) {
