@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <unordered_set>
 #include <vector>
 
 #include <lua5.4/lauxlib.h>
@@ -61,9 +63,9 @@ struct Frame {
 // file, counted while reading it. Each figure is an upper bound of the
 // interpreter's own allocations (growth by doubling included).
 struct Cost {
-  std::uint64_t strings = 0;        // string tokens, keys and names included
+  std::uint64_t strings = 0;        // distinct short strings and every long one, keys and names included
   std::uint64_t string_bytes = 0;
-  std::uint64_t numbers = 0;
+  std::uint64_t numbers = 0;        // distinct numbers
   std::uint64_t instructions = 0;
   std::uint64_t tables = 0;
   std::uint64_t positional = 0;
@@ -344,10 +346,10 @@ class DataOnlyReader {
     if (p_ < end_ && is_name_start(at())) unsure();  // a numeral touching a letter
     std::size_t size = static_cast<std::size_t>(p_ - start);
     count_token(size);
-    ++cost_.numbers;
     if (digits_only && size <= 18) {
       std::int64_t v = 0;
       for (const char* q = start; q < p_; ++q) v = v * 10 + (*q - '0');
+      count_number(true, static_cast<std::uint64_t>(v));
       return {true, v, 0};
     }
     if (!numbers_) {
@@ -359,8 +361,12 @@ class DataOnlyReader {
     Number n{static_cast<bool>(lua_isinteger(numbers_, -1)), 0, 0};
     if (n.integer) {
       n.i = lua_tointeger(numbers_, -1);
+      count_number(true, static_cast<std::uint64_t>(n.i));
     } else {
       n.d = lua_tonumber(numbers_, -1);
+      std::uint64_t bits = 0;
+      std::memcpy(&bits, &n.d, sizeof bits);
+      count_number(false, bits);
     }
     lua_pop(numbers_, 1);
     return n;
@@ -381,8 +387,12 @@ class DataOnlyReader {
     if (negative) {
       if (n.integer) {
         n.i = static_cast<std::int64_t>(0u - static_cast<std::uint64_t>(n.i));
+        count_number(true, static_cast<std::uint64_t>(n.i));
       } else {
         n.d = -n.d;
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &n.d, sizeof bits);
+        count_number(false, bits);
       }
     }
     return n;
@@ -408,9 +418,23 @@ class DataOnlyReader {
     return level;
   }
 
-  void count_string(std::size_t size) {
+  // The interpreter keeps one copy of each short string (interned) and one
+  // constant for each distinct value; a long string is allocated each time
+  // it is met, and charged each time here.
+  void count_string(std::string_view bytes) {
+    constexpr std::size_t kLongString = 40;
+    if (bytes.size() <= kLongString) {
+      const bool in_text = bytes.data() >= text_.data() && bytes.data() <= text_.data() + text_.size();
+      if (!in_text) bytes = escaped_strings_.emplace_back(bytes);
+      if (!distinct_strings_.insert(bytes).second) return;
+    }
     ++cost_.strings;
-    cost_.string_bytes += size;
+    cost_.string_bytes += bytes.size();
+  }
+
+  // A negated literal is a constant of its own besides the literal.
+  void count_number(bool integer, std::uint64_t bits) {
+    if ((integer ? distinct_integers_ : distinct_floats_).insert(bits).second) ++cost_.numbers;
   }
 
   // The value at p_ written to out_ (nothing for nil); false for nil.
@@ -428,14 +452,14 @@ class DataOnlyReader {
     }
     if (c == '"' || c == '\'') {
       std::string_view s = quoted_string();
-      count_string(s.size());
+      count_string(s);
       before();
       append_json_string(out_, s);
       return true;
     }
     if (c == '[' && starts_long_bracket()) {
       std::string_view s = long_string(long_bracket_level());
-      count_string(s.size());
+      count_string(s);
       before();
       append_json_string(out_, s);
       return true;
@@ -565,7 +589,7 @@ class DataOnlyReader {
       }
     }
     if (fl.kind == KeyKind::string) {
-      count_string(string_key.size());
+      count_string(string_key);
       fl.key_at = keys_.size();
       fl.key_size = string_key.size();
       keys_.append(string_key);
@@ -763,7 +787,7 @@ class DataOnlyReader {
       if (!is_name_start(*p_)) unsure();
       std::string_view global = name();
       if (is_keyword(global) || global == "_ENV") unsure();
-      count_string(global.size());
+      count_string(global);
       ++cost_.statements;
       cost_.instructions += 5;
       skip_space();
@@ -799,6 +823,9 @@ class DataOnlyReader {
   std::vector<Field> fields_;     // fields of the open tables, innermost last
   std::vector<std::size_t> order_;
   std::vector<std::size_t> pending_fields_;  // positional fields not stored yet, of every open table
+  std::unordered_set<std::string_view> distinct_strings_;  // short strings met, in the text or below
+  std::deque<std::string> escaped_strings_;               // short strings made from escapes
+  std::unordered_set<std::uint64_t> distinct_integers_, distinct_floats_;
   std::size_t registers_ = 0;
   std::size_t max_depth_ = 0;
   Cost cost_;

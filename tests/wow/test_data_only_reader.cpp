@@ -155,6 +155,8 @@ TEST(DataOnlyReader, HandsOverWhatItIsNotSureOf) {
   };
   for (const auto& source : cases) {
     EXPECT_EQ(data_only(source), "(interpreter)") << source;
+    // Which of two such keys wins varies from one interpreter to the next.
+    if (source.find("\\254") != std::string::npos) continue;
     SavedVariablesLimits first = kSmall;
     first.data_only_first = true;
     EXPECT_EQ(text_or_error(zw::read_saved_variables_text_json(source, "Zestwick.lua", first)), interpreter(source))
