@@ -520,6 +520,8 @@ class DataOnlyReader {
     store_pending(f);
     registers_ -= 3 + f.pending;
     close(f);
+    // The bound only grows: once past the memory limit, stop early.
+    if (cost_.heap(text_.size()) + out_.size() > limits_.memory_bytes) unsure();
   }
 
   // The positional items not stored yet are stored now, in their order.
