@@ -29,6 +29,7 @@ constexpr std::size_t kMaxRegisters = 200;
 // Raised inside this file when the interpreter must read the file; caught by
 // read_data_only_json, never passed on.
 struct Unsure {};
+struct OverMemoryBound {};
 
 [[noreturn]] void unsure() { throw Unsure{}; }
 
@@ -126,8 +127,14 @@ struct NormalKey {
 
 class DataOnlyReader {
  public:
-  DataOnlyReader(std::string_view text, const SavedVariablesLimits& limits)
-      : text_(text), p_(text.data()), end_(text.data() + text.size()), limits_(limits) {}
+  // `distinct`: count each short string and number once, as the interpreter
+  // keeps them (a tighter bound, at the price of a set of them); otherwise
+  // every one is counted each time it is met.
+  DataOnlyReader(std::string_view text, const SavedVariablesLimits& limits, bool distinct)
+      : text_(text), p_(text.data()), end_(text.data() + text.size()), limits_(limits), distinct_(distinct) {}
+
+  // The answer was none only because the memory bound passed the limit.
+  bool over_memory_bound() const { return over_memory_bound_; }
   ~DataOnlyReader() {
     if (numbers_) lua_close(numbers_);
   }
@@ -140,6 +147,9 @@ class DataOnlyReader {
       chunk();
     } catch (const Unsure&) {
       return std::nullopt;
+    } catch (const OverMemoryBound&) {
+      over_memory_bound_ = true;
+      return std::nullopt;
     }
     if (!within_limits()) return std::nullopt;
     if (db_type_ != "table") return fail("ZestwickDB missing: expected a table, found " + std::string(db_type_));
@@ -149,11 +159,12 @@ class DataOnlyReader {
  private:
   char at(std::size_t ahead = 0) const { return static_cast<std::size_t>(end_ - p_) > ahead ? p_[ahead] : '\0'; }
 
-  bool within_limits() const {
+  bool within_limits() {
     // The JSON writer counts its text, every pair and every name on top of the heap.
     std::uint64_t heap = cost_.heap(text_.size());
     std::uint64_t written = db_.size() + cost_.pairs * 16 + cost_.name_bytes;
     std::uint64_t max_volume = std::uint64_t{limits_.budget_hook_calls} * 100'000 * 8;
+    if (heap + written > limits_.memory_bytes) over_memory_bound_ = true;
     return heap + written <= limits_.memory_bytes && heap <= max_volume &&
            cost_.instructions / 100'000 + 1 <= limits_.budget_hook_calls && max_depth_ <= limits_.max_depth &&
            cost_.strings + cost_.numbers < (1u << 24);
@@ -423,7 +434,7 @@ class DataOnlyReader {
   // it is met, and charged each time here.
   void count_string(std::string_view bytes) {
     constexpr std::size_t kLongString = 40;
-    if (bytes.size() <= kLongString) {
+    if (distinct_ && bytes.size() <= kLongString) {
       const bool in_text = bytes.data() >= text_.data() && bytes.data() <= text_.data() + text_.size();
       if (!in_text) bytes = escaped_strings_.emplace_back(bytes);
       if (!distinct_strings_.insert(bytes).second) return;
@@ -434,7 +445,7 @@ class DataOnlyReader {
 
   // A negated literal is a constant of its own besides the literal.
   void count_number(bool integer, std::uint64_t bits) {
-    if ((integer ? distinct_integers_ : distinct_floats_).insert(bits).second) ++cost_.numbers;
+    if (!distinct_ || (integer ? distinct_integers_ : distinct_floats_).insert(bits).second) ++cost_.numbers;
   }
 
   // The value at p_ written to out_ (nothing for nil); false for nil.
@@ -521,7 +532,7 @@ class DataOnlyReader {
     registers_ -= 3 + f.pending;
     close(f);
     // The bound only grows: once past the memory limit, stop early.
-    if (cost_.heap(text_.size()) + out_.size() > limits_.memory_bytes) unsure();
+    if (cost_.heap(text_.size()) + out_.size() > limits_.memory_bytes) throw OverMemoryBound{};
   }
 
   // The positional items not stored yet are stored now, in their order.
@@ -815,6 +826,8 @@ class DataOnlyReader {
   const char* p_;
   const char* end_;
   const SavedVariablesLimits& limits_;
+  const bool distinct_;
+  bool over_memory_bound_ = false;
   lua_State* numbers_ = nullptr;  // converts the numerals the quick path does not
   std::string out_;               // the JSON text of the statement being read
   std::string db_;                // ZestwickDB's text
@@ -836,8 +849,12 @@ class DataOnlyReader {
 }  // namespace
 
 std::optional<Result<std::string>> read_data_only_json(std::string_view text, const SavedVariablesLimits& limits) {
-  DataOnlyReader reader(text, limits);
-  return reader.read();
+  // Most files fit the quick bound; a large one is read again with the tight one.
+  DataOnlyReader quick(text, limits, false);
+  auto read = quick.read();
+  if (read || !quick.over_memory_bound()) return read;
+  DataOnlyReader tight(text, limits, true);
+  return tight.read();
 }
 
 }  // namespace zw

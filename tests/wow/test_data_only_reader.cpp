@@ -193,6 +193,15 @@ TEST(DataOnlyReader, LimitsAreTheInterpreters) {
   EXPECT_NE(data_only(big), "(interpreter)");
   EXPECT_EQ(data_only(big), interpreter(big));
 
+  // Counted each time it is met, a repeated string would pass a limit it
+  // stays well inside: the tighter count (each string once) is used then.
+  std::string repeated = "ZestwickDB = { ";
+  for (int i = 0; i < 20000; ++i) repeated += "\"same\", ";
+  repeated += "}";
+  const SavedVariablesLimits two_mib{.memory_bytes = 2 << 20, .budget_hook_calls = 200, .max_depth = 200};
+  EXPECT_NE(data_only(repeated, two_mib), "(interpreter)");
+  EXPECT_EQ(data_only(repeated, two_mib), interpreter(repeated, two_mib));
+
   const SavedVariablesLimits no_time{.memory_bytes = 16 << 20, .budget_hook_calls = 0, .max_depth = 200};
   EXPECT_EQ(data_only("ZestwickDB = {}", no_time), "(interpreter)");
 }
