@@ -21,9 +21,9 @@ struct ApiRequest {
   std::string path;                   // endpoint path with any query, e.g. "/api/companion/sync"
   std::optional<std::string> bearer;  // access token, never logged
   std::optional<std::string> body;    // compact JSON, sent as application/json
-  std::vector<std::string_view> body_pieces;  // or, when `body` is none, its pieces in order (kept alive by the caller)
   bool absolute_url = false;          // `path` is a whole http(s) URL, not a path under the base URL
   std::size_t body_limit = 0;         // when not 0, reading stops as soon as this many bytes arrived
+  std::vector<std::string_view> body_pieces;  // when `body` is none: the body in pieces, in order (kept alive by the caller)
 };
 
 struct ApiResponse {
