@@ -84,7 +84,7 @@ TEST(WinHttp, SendsABodyInPiecesAsTheJoinedBytes) {
   EXPECT_EQ(result.head.status, 200);
   ASSERT_EQ(server.requests().size(), 1u);
   const std::string sent = server.requests()[0];
-  EXPECT_NE(sent.find("Content-Length: 300007\r\n"), std::string::npos) << sent.substr(0, 300);
+  EXPECT_NE(sent.find("Content-Length: 300009\r\n"), std::string::npos) << sent.substr(0, 300);
   EXPECT_TRUE(sent.ends_with("\r\n\r\n{\"a\":\"" + large + "x\"}"));
 }
 
