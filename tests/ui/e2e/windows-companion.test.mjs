@@ -261,7 +261,16 @@ it("runs the Windows program: page, sign-in, sync, tray, one program per user, q
   await choose(1, "sync");
   await eventually(async () => (await entries()) > before, () => "the tray's sync in the activity log\n" + log());
 
-  // Closing the browser window hides the window; Open shows the page again.
+  // Closing the browser window hides the window; Open shows the page again,
+  // with its activity log: the program holds every entry the page handed over.
+  const shownLog = () => page.$$eval("#log .log-text", (items) => items.map((item) => item.textContent));
+  const keptLog = async () => {
+    const response = await fetch(pageUrl + "command", { method: "POST", body: JSON.stringify({ command: "kept_activity" }) });
+    return (await response.json()).value.map((entry) => entry.message);
+  };
+  await eventually(async () => JSON.stringify(await keptLog()) === JSON.stringify(await shownLog()), "the activity log kept by the program");
+  const logBefore = await shownLog();
+  assert.ok(logBefore.length >= 3, logBefore.join("\n"));
   await page.close();
   await eventually(() => log().includes("page: closed; the window is hidden"), () => "the hidden window\n" + log());
   await choose(2, "open");
@@ -271,6 +280,11 @@ it("runs the Windows program: page, sign-in, sync, tray, one program per user, q
   await page.goto(pageUrl);
   await eventually(() => count(log, "page: connected") === 2, () => "the page connected again\n" + log());
   await eventually(async () => (await page.textContent("#sync-pill-text")) !== "Starting", "the page running again");
+  // The earlier page's entries, in their order, below what this page logged since.
+  await eventually(async () => {
+    const shown = await shownLog();
+    return JSON.stringify(shown.slice(shown.length - logBefore.length)) === JSON.stringify(logBefore);
+  }, async () => "the same activity log\n" + logBefore.join("\n"));
 
   // Check for updates shows the page and asks it to check: the browser's
   // window (a stand-in window of that title, minimized) comes forward.
@@ -288,16 +302,26 @@ it("runs the Windows program: page, sign-in, sync, tray, one program per user, q
   assert.ok(log().includes("quitting with exit code 0"), log());
 
   // The web view's runtime, looked up as documented: "0.0.0.0" (set before the
-  // first start) is no runtime; a version per user is one.
+  // first start) is no runtime. A runtime too old, or one whose files are not
+  // where its registration says, is logged with the reason, and the page
+  // opens in the browser as before.
   assert.ok(log().includes("web view: the WebView2 runtime is not installed; the page opens in a browser window"), log());
-  run(wine, ["reg", "add", runtimeKey, "/v", "pv", "/d", "120.0.2210.91", "/f"]);
-  const again = startProcess(wine, [companion], programEnv);
-  await eventually(() => again.output().includes("web view: WebView2 runtime 120.0.2210.91 installed per user; this build shows the page in a browser window"), () => "the runtime found\n" + again.output());
-  await eventually(() => again.output().includes("tray: icon added"), () => "the tray\n" + again.output());
-  const menus = count(again.output, "tray: menu shown");
-  execFileSync("xdotool", ["mousemove", x, y, "click", "3"], { env });
-  await eventually(() => count(again.output, "tray: menu shown") > menus, () => "the tray menu\n" + again.output());
-  run(wine, [trayDriver, "choose", "5"]);
-  assert.equal(await again.exited, 0, again.output());
+  const unusable = [
+    ["80.0.361.111", "web view: the WebView2 runtime 80.0.361.111 (per user) is too old: 86.0.616.0 or later is needed; the page opens in a browser window"],
+    ["120.0.2210.91", "web view: the WebView2 runtime 120.0.2210.91 (per user) could not be used: its DLL could not be loaded from "],
+  ];
+  for (const [version, line] of unusable) {
+    run(wine, ["reg", "add", runtimeKey, "/v", "pv", "/d", version, "/f"]);
+    const opened = urls().length;
+    const again = startProcess(wine, [companion], programEnv);
+    await eventually(() => again.output().includes(line), () => `the runtime ${version} refused\n` + again.output());
+    await eventually(() => urls().length === opened + 1 && again.output().includes("page: opened at http://127.0.0.1:"), () => "the page in the browser\n" + again.output());
+    await eventually(() => again.output().includes("tray: icon added"), () => "the tray\n" + again.output());
+    const menus = count(again.output, "tray: menu shown");
+    execFileSync("xdotool", ["mousemove", x, y, "click", "3"], { env });
+    await eventually(() => count(again.output, "tray: menu shown") > menus, () => "the tray menu\n" + again.output());
+    run(wine, [trayDriver, "choose", "5"]);
+    assert.equal(await again.exited, 0, again.output());
+  }
   run(wine, ["reg", "delete", runtimeKey, "/f"]);
 });
