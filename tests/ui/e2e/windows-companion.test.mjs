@@ -10,12 +10,13 @@ import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, write
 import { tmpdir, userInfo } from "node:os";
 import { join } from "node:path";
 import { after, before, it } from "node:test";
-import { launchBrowser, repo } from "../support/page.mjs";
+import { contentSecurityPolicy as csp, launchBrowser, repo } from "../support/page.mjs";
 
 const companion = process.env.ZW_WINDOWS_COMPANION;
 const cli = process.env.ZW_WINDOWS_CLI;
 const urlBrowser = process.env.ZW_WINDOWS_URL_BROWSER;
 const trayDriver = process.env.ZW_WINDOWS_TRAY;
+const runtimeDouble = process.env.ZW_WEBVIEW_RUNTIME_DOUBLE;
 const devserver = process.env.ZW_DEVSERVER;
 const buildDir = process.env.ZW_BUILD_DIR;
 const prefix = process.env.ZW_DESKTOP_WINEPREFIX;
@@ -70,8 +71,9 @@ function run(command, args) {
 before(async () => {
   if (!ready) return;
   dir = mkdtempSync(join(tmpdir(), "zw-windows-desktop-"));
-  // A private display for Wine's tray window: the test clicks the real icon.
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"], {
+  // A private display for Wine's tray window (the test clicks the real icon),
+  // tall enough for the window at its full size.
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"], {
     stdio: ["ignore", "ignore", "ignore", "pipe"],
     detached: true,
   });
@@ -310,18 +312,93 @@ it("runs the Windows program: page, sign-in, sync, tray, one program per user, q
     ["80.0.361.111", "web view: the WebView2 runtime 80.0.361.111 (per user) is too old: 86.0.616.0 or later is needed; the page opens in a browser window"],
     ["120.0.2210.91", "web view: the WebView2 runtime 120.0.2210.91 (per user) could not be used: its DLL could not be loaded from "],
   ];
+  // Quits a later program through its tray menu.
+  const quitThroughTray = async (program) => {
+    await eventually(() => program.output().includes("tray: icon added"), () => "the tray\n" + program.output());
+    const menus = count(program.output, "tray: menu shown");
+    execFileSync("xdotool", ["mousemove", x, y, "click", "3"], { env });
+    await eventually(() => count(program.output, "tray: menu shown") > menus, () => "the tray menu\n" + program.output());
+    run(wine, [trayDriver, "choose", "5"]);
+    assert.equal(await program.exited, 0, program.output());
+  };
+  const startInBrowser = async (line, environment = programEnv) => {
+    const opened = urls().length;
+    const again = startProcess(wine, [companion], environment);
+    await eventually(() => again.output().includes(line), () => "the reason logged\n" + again.output());
+    await eventually(() => urls().length === opened + 1 && again.output().includes("page: opened at http://127.0.0.1:"), () => "the page in the browser\n" + again.output());
+    await quitThroughTray(again);
+  };
   for (const [version, line] of unusable) {
     run(wine, ["reg", "add", runtimeKey, "/v", "pv", "/d", version, "/f"]);
+    await startInBrowser(line);
+  }
+
+  // A runtime where its registration says: the test's stand-in of the
+  // runtime's DLL, which writes down every call the program makes into it and
+  // plays the page (its files, a call from the page, one from another origin).
+  const stateKey = runtimeKey.replace("\\Clients\\", "\\ClientState\\");
+  if (runtimeDouble) {
+    const folder = join(dir, "runtime", "130.0.1.0");
+    mkdirSync(join(folder, "EBWebView", "x64"), { recursive: true });
+    cpSync(runtimeDouble, join(folder, "EBWebView", "x64", "EmbeddedBrowserWebView.dll"));
+    run(wine, ["reg", "add", runtimeKey, "/v", "pv", "/d", "130.0.1.0", "/f"]);
+    run(wine, ["reg", "add", stateKey, "/v", "EBWebView", "/d", windowsPath(folder), "/f"]);
     const opened = urls().length;
-    const again = startProcess(wine, [companion], programEnv);
-    await eventually(() => again.output().includes(line), () => `the runtime ${version} refused\n` + again.output());
-    await eventually(() => urls().length === opened + 1 && again.output().includes("page: opened at http://127.0.0.1:"), () => "the page in the browser\n" + again.output());
-    await eventually(() => again.output().includes("tray: icon added"), () => "the tray\n" + again.output());
-    const menus = count(again.output, "tray: menu shown");
+    const viewed = startProcess(wine, [companion], programEnv);
+    const output = viewed.output;
+    await eventually(() => output().includes("webview-double: page played"), () => "the page played in the web view\n" + output());
+    const origin = "https://app.zestwick.invalid";
+    const calls = lines(output(), "webview-double: ").map((line) => line.slice("webview-double: ".length));
+    const version = run(wine, [cli, "--version"]).replace("zestwick-cli ", "");
+    const expected = [
+      /^CreateWebViewEnvironmentWithOptionsInternal true, kind 0, data C:\\users\\[^\\]+\\AppData\\Local\\ZestwickCompanion\\WebView2, options none$/,
+      'CreateCoreWebView2Controller in "Zestwick Companion", a top-level window',
+      "settings.IsWebMessageEnabled = true",
+      "settings.AreHostObjectsAllowed = false",
+      "settings.AreDevToolsEnabled = false",
+      "add_WebResourceRequested",
+      `AddWebResourceRequestedFilter ${origin}/* context 0`,
+      "add_WebMessageReceived",
+      "controller.Bounds = 760x800",
+      `Navigate ${origin}/index.html`,
+      "controller.IsVisible = true",
+      new RegExp(`^served ${origin}/index\\.html: 200, [1-9]\\d* bytes; Content-Type: text/html.*; Content-Security-Policy: ${csp.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}$`),
+      new RegExp(`^served ${origin}/channel\\.js\\?v=1: 200, [1-9]\\d* bytes; Content-Type: text/javascript`),
+      new RegExp(`^served ${origin}/missing\\.js: 404, 0 bytes; Content-Security-Policy: `),
+      `PostWebMessageAsJson {"id":1,"reply":{"ok":true,"value":${JSON.stringify(version)}}}`,
+      'PostWebMessageAsJson {"id":2,"reply":{"error":"unknown command: no_such_command","ok":false}}',
+      "page played",
+    ];
+    // In this order, each once; whatever else the program asks comes between.
+    let at = 0;
+    for (const want of expected) {
+      const found = calls.findIndex((call, i) => i >= at && (typeof want === "string" ? call === want : want.test(call)));
+      assert.ok(found >= 0, `the call ${want} after call ${at}\n` + calls.join("\n"));
+      at = found + 1;
+    }
+    assert.ok(!calls.some((call) => call.includes('"id":7')), "no answer to another origin's message\n" + calls.join("\n"));
+    assert.ok(output().includes("web view: a message from another page was ignored"), output());
+    assert.ok(output().includes("web view: page loading at " + origin + "/index.html"), output());
+    assert.equal(urls().length, opened, "no browser was opened");
+
+    // Closing the window hides it; the tray's Open shows it again.
+    const shown = count(output, "window: shown");
+    const xWindow = execFileSync("xdotool", ["search", "--sync", "--name", "^Zestwick Companion$"], { env, encoding: "utf8" }).trim().split("\n")[0];
+    execFileSync("xdotool", ["windowfocus", "--sync", xWindow, "key", "alt+F4"], { env });
+    await eventually(() => output().includes("window: closed; the window is hidden"), () => "the hidden window\n" + output());
+    const menus = count(output, "tray: menu shown");
     execFileSync("xdotool", ["mousemove", x, y, "click", "3"], { env });
-    await eventually(() => count(again.output, "tray: menu shown") > menus, () => "the tray menu\n" + again.output());
-    run(wine, [trayDriver, "choose", "5"]);
-    assert.equal(await again.exited, 0, again.output());
+    await eventually(() => count(output, "tray: menu shown") > menus, () => "the tray menu\n" + output());
+    run(wine, [trayDriver, "choose", "2"]);
+    await eventually(() => count(output, "window: shown") > shown, () => "the window shown again\n" + output());
+    await quitThroughTray(viewed);
+
+    // A runtime whose environment fails: the HRESULT is the reason.
+    await startInBrowser(
+      "web view: the WebView2 runtime 130.0.1.0 (per user) could not be used: creating the web view's environment failed: HRESULT 0x80070002",
+      { ...programEnv, ZW_TEST_WEBVIEW_FAIL: "1" },
+    );
+    run(wine, ["reg", "delete", stateKey, "/f"]);
   }
   run(wine, ["reg", "delete", runtimeKey, "/f"]);
 });
