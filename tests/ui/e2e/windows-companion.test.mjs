@@ -381,16 +381,23 @@ it("runs the Windows program: page, sign-in, sync, tray, one program per user, q
     assert.ok(output().includes("web view: page loading at " + origin + "/index.html"), output());
     assert.equal(urls().length, opened, "no browser was opened");
 
-    // Closing the window hides it; the tray's Open shows it again.
+    // Closing the window hides it; the tray's Open shows it again. (The
+    // window opens over Wine's tray window: it is closed before each click
+    // on the icon.)
     const shown = count(output, "window: shown");
     const xWindow = execFileSync("xdotool", ["search", "--sync", "--name", "^Zestwick Companion$"], { env, encoding: "utf8" }).trim().split("\n")[0];
-    execFileSync("xdotool", ["windowfocus", "--sync", xWindow, "key", "alt+F4"], { env });
-    await eventually(() => output().includes("window: closed; the window is hidden"), () => "the hidden window\n" + output());
+    const closeWindow = async () => {
+      const hidden = count(output, "window: closed; the window is hidden");
+      execFileSync("xdotool", ["windowfocus", "--sync", xWindow, "key", "alt+F4"], { env });
+      await eventually(() => count(output, "window: closed; the window is hidden") > hidden, () => "the hidden window\n" + output());
+    };
+    await closeWindow();
     const menus = count(output, "tray: menu shown");
     execFileSync("xdotool", ["mousemove", x, y, "click", "3"], { env });
     await eventually(() => count(output, "tray: menu shown") > menus, () => "the tray menu\n" + output());
     run(wine, [trayDriver, "choose", "2"]);
     await eventually(() => count(output, "window: shown") > shown, () => "the window shown again\n" + output());
+    await closeWindow();
     await quitThroughTray(viewed);
 
     // A runtime whose environment fails: the HRESULT is the reason.
