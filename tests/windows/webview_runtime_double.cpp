@@ -6,7 +6,8 @@
 // and writes each call the program makes as a line "webview-double: ..." on
 // the program's standard error. Once the program navigates, it plays the page:
 // asks for index.html, channel.js and a missing file, then posts a call from
-// the page's origin and one from a foreign origin, and logs the replies.
+// the page's origin and one from a foreign origin, and logs the replies; then
+// it tries to leave for another site and to open a second window.
 #include <deque>
 #include <functional>
 #include <string>
@@ -176,6 +177,71 @@ class MessageArgs final
   std::wstring source_, json_;
 };
 
+class NavigationArgs final
+    : public Object<wv::ICoreWebView2NavigationStartingEventArgs, wv::kIidNavigationStartingEventArgs> {
+ public:
+  explicit NavigationArgs(std::wstring uri) : uri_(std::move(uri)) {}
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override {
+    *uri = task_text(uri_);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* value) override {
+    *value = TRUE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_IsRedirected(BOOL* value) override {
+    *value = FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_RequestHeaders(IUnknown**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* cancel) override {
+    *cancel = cancel_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) override {
+    cancel_ = cancel;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* id) override {
+    *id = 1;
+    return S_OK;
+  }
+  BOOL cancel_ = FALSE;
+
+ private:
+  std::wstring uri_;
+};
+
+class NewWindowArgs final
+    : public Object<wv::ICoreWebView2NewWindowRequestedEventArgs, wv::kIidNewWindowRequestedEventArgs> {
+ public:
+  explicit NewWindowArgs(std::wstring uri) : uri_(std::move(uri)) {}
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override {
+    *uri = task_text(uri_);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_NewWindow(wv::ICoreWebView2*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_NewWindow(wv::ICoreWebView2**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override {
+    handled_ = handled;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Handled(BOOL* handled) override {
+    *handled = handled_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* value) override {
+    *value = TRUE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetDeferral(IUnknown**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_WindowFeatures(IUnknown**) override { return E_NOTIMPL; }
+  BOOL handled_ = FALSE;
+
+ private:
+  std::wstring uri_;
+};
+
 class Settings final : public Object<wv::ICoreWebView2Settings, wv::kIidSettings> {
  public:
 #define ZW_SETTING(name)                                                           \
@@ -210,6 +276,8 @@ class WebView final : public Object<wv::ICoreWebView2, wv::kIidWebView> {
   ~WebView() override {
     if (on_resource_) on_resource_->Release();
     if (on_message_) on_message_->Release();
+    if (on_navigation_) on_navigation_->Release();
+    if (on_new_window_) on_new_window_->Release();
   }
   HRESULT STDMETHODCALLTYPE get_Settings(wv::ICoreWebView2Settings** settings) override {
     *settings = new Settings();
@@ -225,7 +293,15 @@ class WebView final : public Object<wv::ICoreWebView2, wv::kIidWebView> {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE NavigateToString(LPCWSTR) override { return E_NOTIMPL; }
-  ZW_NOT_USED_EVENT(NavigationStarting)
+  HRESULT STDMETHODCALLTYPE add_NavigationStarting(wv::ICoreWebView2NavigationStartingEventHandler* handler,
+                                                   wv::EventRegistrationToken* token) override {
+    record("add_NavigationStarting");
+    handler->AddRef();
+    on_navigation_ = handler;
+    token->value = 3;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE remove_NavigationStarting(wv::EventRegistrationToken) override { return E_NOTIMPL; }
   ZW_NOT_USED_EVENT(ContentLoading)
   ZW_NOT_USED_EVENT(SourceChanged)
   ZW_NOT_USED_EVENT(HistoryChanged)
@@ -262,7 +338,15 @@ class WebView final : public Object<wv::ICoreWebView2, wv::kIidWebView> {
   HRESULT STDMETHODCALLTYPE GoForward() override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetDevToolsProtocolEventReceiver(LPCWSTR, IUnknown**) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE Stop() override { return E_NOTIMPL; }
-  ZW_NOT_USED_EVENT(NewWindowRequested)
+  HRESULT STDMETHODCALLTYPE add_NewWindowRequested(wv::ICoreWebView2NewWindowRequestedEventHandler* handler,
+                                                   wv::EventRegistrationToken* token) override {
+    record("add_NewWindowRequested");
+    handler->AddRef();
+    on_new_window_ = handler;
+    token->value = 4;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE remove_NewWindowRequested(wv::EventRegistrationToken) override { return E_NOTIMPL; }
   ZW_NOT_USED_EVENT(DocumentTitleChanged)
   HRESULT STDMETHODCALLTYPE get_DocumentTitle(LPWSTR*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE AddHostObjectToScript(LPCWSTR, VARIANT*) override { return E_NOTIMPL; }
@@ -310,6 +394,22 @@ class WebView final : public Object<wv::ICoreWebView2, wv::kIidWebView> {
     args->Release();
   }
 
+  void navigate_to(const std::wstring& uri) {
+    if (!on_navigation_) return;
+    auto* args = new NavigationArgs(uri);
+    on_navigation_->Invoke(this, args);
+    record("navigation to " + utf8(uri) + (args->cancel_ ? ": cancelled" : ": allowed"));
+    args->Release();
+  }
+
+  void open_window(const std::wstring& uri) {
+    if (!on_new_window_) return;
+    auto* args = new NewWindowArgs(uri);
+    on_new_window_->Invoke(this, args);
+    record("new window for " + utf8(uri) + (args->handled_ ? ": handled by the program" : ": opened"));
+    args->Release();
+  }
+
   void message(const std::wstring& source, const std::wstring& json) {
     if (!on_message_) return;
     auto* args = new MessageArgs(source, json);
@@ -319,18 +419,23 @@ class WebView final : public Object<wv::ICoreWebView2, wv::kIidWebView> {
 
   // The page as it starts: its files, then a call, also one from elsewhere.
   void play_page(const std::wstring& origin) {
+    navigate_to(origin + L"/index.html");
     request(origin + L"/index.html");
     request(origin + L"/channel.js?v=1");
     request(origin + L"/missing.js");
     message(L"https://elsewhere.example/", L"{\"id\":7,\"command\":\"app_version\"}");
     message(origin + L"/index.html", L"{\"id\":1,\"command\":\"app_version\",\"args\":{}}");
     message(origin + L"/index.html", L"{\"id\":2,\"command\":\"no_such_command\"}");
+    navigate_to(L"https://elsewhere.example/");
+    open_window(L"https://elsewhere.example/");
     record("page played");
     Release();
   }
 
   wv::ICoreWebView2WebResourceRequestedEventHandler* on_resource_ = nullptr;
   wv::ICoreWebView2WebMessageReceivedEventHandler* on_message_ = nullptr;
+  wv::ICoreWebView2NavigationStartingEventHandler* on_navigation_ = nullptr;
+  wv::ICoreWebView2NewWindowRequestedEventHandler* on_new_window_ = nullptr;
 };
 
 class Controller final : public Object<wv::ICoreWebView2Controller, wv::kIidController> {

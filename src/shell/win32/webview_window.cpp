@@ -55,6 +55,12 @@ using ControllerCompleted = ComHandler<wv::ICoreWebView2CreateCoreWebView2Contro
 using MessageReceived = ComHandler<wv::ICoreWebView2WebMessageReceivedEventHandler,
                                    wv::kIidWebMessageReceivedEventHandler, wv::ICoreWebView2*,
                                    wv::ICoreWebView2WebMessageReceivedEventArgs*>;
+using NavigationStarting = ComHandler<wv::ICoreWebView2NavigationStartingEventHandler,
+                                      wv::kIidNavigationStartingEventHandler, wv::ICoreWebView2*,
+                                      wv::ICoreWebView2NavigationStartingEventArgs*>;
+using NewWindowRequested = ComHandler<wv::ICoreWebView2NewWindowRequestedEventHandler,
+                                      wv::kIidNewWindowRequestedEventHandler, wv::ICoreWebView2*,
+                                      wv::ICoreWebView2NewWindowRequestedEventArgs*>;
 using ResourceRequested = ComHandler<wv::ICoreWebView2WebResourceRequestedEventHandler,
                                      wv::kIidWebResourceRequestedEventHandler, wv::ICoreWebView2*,
                                      wv::ICoreWebView2WebResourceRequestedEventArgs*>;
@@ -162,6 +168,31 @@ struct WebViewWindow::Parts {
       return S_OK;
     });
     if (!step(web_view->add_WebMessageReceived(receive.get(), &token), "opening the command channel")) return S_OK;
+    // The window shows the page and nothing else, as on Linux: no other
+    // address, no second window.
+    auto navigating = NavigationStarting::make(
+        [](wv::ICoreWebView2*, wv::ICoreWebView2NavigationStartingEventArgs* args) {
+          LPWSTR uri_text = nullptr;
+          if (!args || FAILED(args->get_Uri(&uri_text))) return S_OK;
+          const std::string uri = take_text(uri_text);
+          if (!uri.starts_with(std::string(kWebViewPageOrigin) + "/")) {
+            args->put_Cancel(TRUE);
+            shell_log("web view: refused to leave the page");
+          }
+          return S_OK;
+        });
+    if (!step(web_view->add_NavigationStarting(navigating.get(), &token), "keeping the window on the page")) {
+      return S_OK;
+    }
+    auto new_window = NewWindowRequested::make(
+        [](wv::ICoreWebView2*, wv::ICoreWebView2NewWindowRequestedEventArgs* args) {
+          if (args) args->put_Handled(TRUE);
+          shell_log("web view: refused to open another window");
+          return S_OK;
+        });
+    if (!step(web_view->add_NewWindowRequested(new_window.get(), &token), "keeping the window on the page")) {
+      return S_OK;
+    }
     fit();
     const std::wstring start = std::wstring(kWebViewPageOrigin.begin(), kWebViewPageOrigin.end()) + L"/index.html";
     if (!step(web_view->Navigate(start.c_str()), "loading the page")) return S_OK;
