@@ -463,7 +463,7 @@ class Controller final : public Object<wv::ICoreWebView2Controller, wv::kIidCont
   HRESULT STDMETHODCALLTYPE put_ZoomFactor(double) override { return E_NOTIMPL; }
   ZW_NOT_USED_EVENT(ZoomFactorChanged)
   HRESULT STDMETHODCALLTYPE SetBoundsAndZoomFactor(RECT, double) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE MoveFocus(int) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE MoveFocus(wv::MoveFocusReason) override { return E_NOTIMPL; }
   ZW_NOT_USED_EVENT(MoveFocusRequested)
   ZW_NOT_USED_EVENT(GotFocus)
   ZW_NOT_USED_EVENT(LostFocus)

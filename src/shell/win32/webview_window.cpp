@@ -293,8 +293,14 @@ struct WebViewWindow::Parts {
           limits->ptMinTrackSize = {least.cx, least.cy};
           return 0;
         }
+        case WM_SETFOCUS:
+          // Keys go to the page.
+          if (self->controller) self->controller->MoveFocus(wv::kMoveFocusProgrammatic);
+          break;
         case WM_CLOSE:
-          // Closing hides: the program goes on in the tray.
+          // Closing hides: the program goes on in the tray; the hidden page
+          // keeps running but stops drawing.
+          if (self->controller) self->controller->put_IsVisible(FALSE);
           ShowWindow(hwnd, SW_HIDE);
           shell_log("window: closed; the window is hidden");
           return 0;
