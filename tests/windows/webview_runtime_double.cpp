@@ -242,6 +242,19 @@ class NewWindowArgs final
   std::wstring uri_;
 };
 
+class ProcessFailedArgs final
+    : public Object<wv::ICoreWebView2ProcessFailedEventArgs, wv::kIidProcessFailedEventArgs> {
+ public:
+  explicit ProcessFailedArgs(wv::ProcessFailedKind kind) : kind_(kind) {}
+  HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(wv::ProcessFailedKind* kind) override {
+    *kind = kind_;
+    return S_OK;
+  }
+
+ private:
+  wv::ProcessFailedKind kind_;
+};
+
 class Settings final : public Object<wv::ICoreWebView2Settings, wv::kIidSettings> {
  public:
 #define ZW_SETTING(name)                                                           \
@@ -278,6 +291,7 @@ class WebView final : public Object<wv::ICoreWebView2, wv::kIidWebView> {
     if (on_message_) on_message_->Release();
     if (on_navigation_) on_navigation_->Release();
     if (on_new_window_) on_new_window_->Release();
+    if (on_process_failed_) on_process_failed_->Release();
   }
   HRESULT STDMETHODCALLTYPE get_Settings(wv::ICoreWebView2Settings** settings) override {
     *settings = new Settings();
@@ -310,12 +324,23 @@ class WebView final : public Object<wv::ICoreWebView2, wv::kIidWebView> {
   ZW_NOT_USED_EVENT(FrameNavigationCompleted)
   ZW_NOT_USED_EVENT(ScriptDialogOpening)
   ZW_NOT_USED_EVENT(PermissionRequested)
-  ZW_NOT_USED_EVENT(ProcessFailed)
+  HRESULT STDMETHODCALLTYPE add_ProcessFailed(wv::ICoreWebView2ProcessFailedEventHandler* handler,
+                                              wv::EventRegistrationToken* token) override {
+    record("add_ProcessFailed");
+    handler->AddRef();
+    on_process_failed_ = handler;
+    token->value = 5;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE remove_ProcessFailed(wv::EventRegistrationToken) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(LPCWSTR, IUnknown*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE RemoveScriptToExecuteOnDocumentCreated(LPCWSTR) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR, IUnknown*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE CapturePreview(int, IStream*, IUnknown*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Reload() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Reload() override {
+    record("Reload");
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE PostWebMessageAsJson(LPCWSTR json) override {
     record("PostWebMessageAsJson " + utf8(json));
     return S_OK;
@@ -429,6 +454,15 @@ class WebView final : public Object<wv::ICoreWebView2, wv::kIidWebView> {
     navigate_to(L"https://elsewhere.example/");
     open_window(L"https://elsewhere.example/");
     record("page played");
+    // A test ends one of the runtime's processes with this variable (the
+    // ProcessFailed kind: 0 the browser process, 1 the page's).
+    wchar_t kind[8] = {};
+    if (on_process_failed_ && GetEnvironmentVariableW(L"ZW_TEST_WEBVIEW_PROCESS_FAILED", kind, 8) > 0) {
+      auto* args = new ProcessFailedArgs(static_cast<wv::ProcessFailedKind>(_wtoi(kind)));
+      record("process failed, kind " + std::to_string(_wtoi(kind)));
+      on_process_failed_->Invoke(this, args);
+      args->Release();
+    }
     Release();
   }
 
@@ -436,6 +470,7 @@ class WebView final : public Object<wv::ICoreWebView2, wv::kIidWebView> {
   wv::ICoreWebView2WebMessageReceivedEventHandler* on_message_ = nullptr;
   wv::ICoreWebView2NavigationStartingEventHandler* on_navigation_ = nullptr;
   wv::ICoreWebView2NewWindowRequestedEventHandler* on_new_window_ = nullptr;
+  wv::ICoreWebView2ProcessFailedEventHandler* on_process_failed_ = nullptr;
 };
 
 class Controller final : public Object<wv::ICoreWebView2Controller, wv::kIidController> {

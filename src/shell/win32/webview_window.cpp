@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include <shlwapi.h>
 
@@ -61,6 +62,8 @@ using NavigationStarting = ComHandler<wv::ICoreWebView2NavigationStartingEventHa
 using NewWindowRequested = ComHandler<wv::ICoreWebView2NewWindowRequestedEventHandler,
                                       wv::kIidNewWindowRequestedEventHandler, wv::ICoreWebView2*,
                                       wv::ICoreWebView2NewWindowRequestedEventArgs*>;
+using ProcessFailed = ComHandler<wv::ICoreWebView2ProcessFailedEventHandler, wv::kIidProcessFailedEventHandler,
+                                 wv::ICoreWebView2*, wv::ICoreWebView2ProcessFailedEventArgs*>;
 using ResourceRequested = ComHandler<wv::ICoreWebView2WebResourceRequestedEventHandler,
                                      wv::kIidWebResourceRequestedEventHandler, wv::ICoreWebView2*,
                                      wv::ICoreWebView2WebResourceRequestedEventArgs*>;
@@ -193,6 +196,13 @@ struct WebViewWindow::Parts {
     if (!step(web_view->add_NewWindowRequested(new_window.get(), &token), "keeping the window on the page")) {
       return S_OK;
     }
+    auto process_failed = ProcessFailed::make([this](wv::ICoreWebView2*, wv::ICoreWebView2ProcessFailedEventArgs* args) {
+      process_ended(args);
+      return S_OK;
+    });
+    if (!step(web_view->add_ProcessFailed(process_failed.get(), &token), "watching the web view's processes")) {
+      return S_OK;
+    }
     fit();
     const std::wstring start = std::wstring(kWebViewPageOrigin.begin(), kWebViewPageOrigin.end()) + L"/index.html";
     if (!step(web_view->Navigate(start.c_str()), "loading the page")) return S_OK;
@@ -200,6 +210,31 @@ struct WebViewWindow::Parts {
     shell_log("web view: page loading at " + std::string(kWebViewPageOrigin) + "/index.html");
     if (show_when_ready) present();
     return S_OK;
+  }
+
+  // One of the runtime's processes ended: without its browser process the
+  // web view is gone (the browser takes over); a page whose own process
+  // ended is loaded again (it asks for the activity log it had).
+  void process_ended(wv::ICoreWebView2ProcessFailedEventArgs* args) {
+    if (failed || !args) return;
+    wv::ProcessFailedKind kind{};
+    if (FAILED(args->get_ProcessFailedKind(&kind))) return;
+    switch (kind) {
+      case wv::kBrowserProcessExited:
+        fail_with("its browser process ended");
+        return;
+      case wv::kRenderProcessExited:
+        shell_log("web view: the page's process ended; the page is loaded again");
+        if (web_view) web_view->Reload();
+        return;
+      case wv::kRenderProcessUnresponsive:
+        shell_log("web view: the page does not respond");
+        return;
+      default:
+        shell_log("web view: a helper process of the runtime ended (kind " + std::to_string(static_cast<int>(kind)) +
+                  ")");
+        return;
+    }
   }
 
   // Answers a request for one of the page's files.

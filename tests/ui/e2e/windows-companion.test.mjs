@@ -361,6 +361,7 @@ it("runs the Windows program: page, sign-in, sync, tray, one program per user, q
       "add_WebMessageReceived",
       "add_NavigationStarting",
       "add_NewWindowRequested",
+      "add_ProcessFailed",
       "controller.Bounds = 760x800",
       `Navigate ${origin}/index.html`,
       "controller.IsVisible = true",
@@ -390,20 +391,34 @@ it("runs the Windows program: page, sign-in, sync, tray, one program per user, q
     // window opens over Wine's tray window: it is closed before each click
     // on the icon.)
     const shown = count(output, "window: shown");
-    const xWindow = execFileSync("xdotool", ["search", "--sync", "--name", "^Zestwick Companion$"], { env, encoding: "utf8" }).trim().split("\n")[0];
-    const closeWindow = async () => {
-      const hidden = count(output, "window: closed; the window is hidden");
+    const closeWindowOf = async (program) => {
+      const xWindow = execFileSync("xdotool", ["search", "--sync", "--name", "^Zestwick Companion$"], { env, encoding: "utf8" }).trim().split("\n")[0];
+      const hidden = count(program.output, "window: closed; the window is hidden");
       execFileSync("xdotool", ["windowfocus", "--sync", xWindow, "key", "alt+F4"], { env });
-      await eventually(() => count(output, "window: closed; the window is hidden") > hidden, () => "the hidden window\n" + output());
+      await eventually(() => count(program.output, "window: closed; the window is hidden") > hidden, () => "the hidden window\n" + program.output());
     };
-    await closeWindow();
+    await closeWindowOf(viewed);
     const menus = count(output, "tray: menu shown");
     execFileSync("xdotool", ["mousemove", x, y, "click", "3"], { env });
     await eventually(() => count(output, "tray: menu shown") > menus, () => "the tray menu\n" + output());
     run(wine, [trayDriver, "choose", "2"]);
     await eventually(() => count(output, "window: shown") > shown, () => "the window shown again\n" + output());
-    await closeWindow();
+    await closeWindowOf(viewed);
     await quitThroughTray(viewed);
+
+    // The page's own process ends: the page is loaded again in the window.
+    const reloaded = startProcess(wine, [companion], { ...programEnv, ZW_TEST_WEBVIEW_PROCESS_FAILED: "1" });
+    await eventually(() => reloaded.output().includes("webview-double: Reload"), () => "the page loaded again\n" + reloaded.output());
+    assert.ok(reloaded.output().includes("web view: the page's process ended; the page is loaded again"), reloaded.output());
+    assert.equal(urls().length, opened, "no browser was opened");
+    await closeWindowOf(reloaded);
+    await quitThroughTray(reloaded);
+
+    // The runtime's browser process ends: the page opens in the browser.
+    await startInBrowser(
+      "web view: the WebView2 runtime 130.0.1.0 (per user) could not be used: its browser process ended; the page opens in a browser window",
+      { ...programEnv, ZW_TEST_WEBVIEW_PROCESS_FAILED: "0" },
+    );
 
     // A runtime whose environment fails: the HRESULT is the reason.
     await startInBrowser(
