@@ -64,8 +64,9 @@ describe("start-up failures", () => {
     it(`${failing} failing stops the sequence`, async () => {
       const page = await start({ answers: { [failing]: { error: "it broke" } } });
       await page.ready();
-      // The version line reads the program's version beside the sequence.
-      const sequence = (await page.callNames()).filter((name) => name !== "app_version");
+      // The version line reads the program's version, and the activity log
+      // what the program kept, beside the sequence.
+      const sequence = (await page.callNames()).filter((name) => name !== "app_version" && name !== "kept_activity");
       assert.deepEqual(sequence, calls);
       assert.ok((await page.log()).includes("startup error: it broke"));
       assert.deepEqual(await page.toasts(), ["Something went wrong at startup: it broke"]);
