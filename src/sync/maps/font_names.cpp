@@ -50,6 +50,7 @@ void face_names(const FontFileReader& read, std::uint64_t at, std::vector<std::s
   std::string directory = read(at + 12, tables * 16);
   for (std::uint32_t t = 0; t < tables; ++t) {
     std::size_t entry = t * 16;
+    if (entry + 16 > directory.size()) return;
     if (directory.compare(entry, 4, "name") != 0) continue;
     std::uint32_t offset = be32(directory, entry + 8), length = be32(directory, entry + 12);
     if (length > (1u << 20)) return;
