@@ -49,7 +49,7 @@ Result<MapDrawing> parse_map_svg(std::string_view svg) {
   if (!module) return fail("map could not be parsed: " + module.error());
   auto parsed = (*module)->parse(frame->text, render_options(), fonts_for_document(frame->text));
   if (!parsed) return fail("map could not be parsed: " + parsed.error());
-  return MapDrawing(std::make_unique<Handle>(Handle{std::move(*module)}), frame->width, frame->height);
+  return MapDrawing(std::make_unique<MapDrawing::Handle>(MapDrawing::Handle{std::move(*module)}), frame->width, frame->height);
 }
 
 Canvas draw_map(const MapDrawing& drawing) {
