@@ -16,6 +16,7 @@
 #include "sync/run.hpp"
 #include "sync/maps/placeholders.hpp"
 #include "sync/maps/slot_index.hpp"
+#include "sync/maps/tga.hpp"
 #include "sync/state.hpp"
 
 namespace fs = std::filesystem;

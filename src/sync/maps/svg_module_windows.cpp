@@ -143,9 +143,15 @@ u32 Z_wbgZ___wbg_newwithbyteoffsetandlength_aa4a17c33a06e5cb(Z_wbg_instance_t* w
   return host_of(w).add(std::move(view));
 }
 
-// new Uint8Array(source): a host copy of a byte array.
+// new Uint8Array(source): over the memory's buffer, a window on all of it;
+// over another byte array, a host copy of its bytes.
 u32 Z_wbgZ___wbg_new_63b92bc8671ed464(Z_wbg_instance_t* w, u32 source) {
   auto& h = host_of(w);
+  if (h.get(source)->kind == Kind::Buffer) {
+    auto view = zw::make(Kind::View);
+    view->length = h.memory().size;
+    return h.add(std::move(view));
+  }
   auto copy = zw::make(Kind::Bytes);
   copy->bytes = std::make_shared<const std::string>(h.bytes_of(*h.get(source)));
   return h.add(std::move(copy));
