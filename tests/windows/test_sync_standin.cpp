@@ -129,12 +129,12 @@ TEST_F(StandIn, ForcedSyncUploadsTheCaptureAndWritesTheDataAddon) {
   EXPECT_EQ(data.find("rn-1217"), std::string::npos);
 
   // The plan's maps were rendered into the client's slots: each slot the
-  // index names holds a 1024 x 1024 texture with the map drawn in its top rows.
+  // index names (entry i is file map<i+1>.tga) holds a 1024 x 1024 texture with the map drawn in its top rows.
   fs::path maps = client / "Interface/AddOns/ZestwickData/maps";
   zw::SlotIndex index = zw::read_slot_index(maps);
   int rendered = 0;
   for (int slot = 0; slot < zw::kMapSlots; ++slot) {
-    std::string texture = zwtest::read_file(maps / (zw::map_slot_name(slot) + ".tga"));
+    std::string texture = zwtest::read_file(maps / (zw::map_slot_name(slot + 1) + ".tga"));
     if (!index.slots[std::size_t(slot)]) {
       EXPECT_EQ(texture, zw::placeholder_tga()) << "slot " << slot;
       continue;
@@ -146,7 +146,7 @@ TEST_F(StandIn, ForcedSyncUploadsTheCaptureAndWritesTheDataAddon) {
     EXPECT_EQ(lower, std::string(lower.size(), '\0')) << "slot " << slot;
     const std::string map = texture.substr(18 + lower.size());
     EXPECT_NE(map, std::string(map.size(), '\0')) << "slot " << slot << " drew nothing";
-    EXPECT_NE(data.find("\"" + zw::map_slot_name(slot) + "\""), std::string::npos) << "slot " << slot;
+    EXPECT_NE(data.find("\"" + zw::map_slot_name(slot + 1) + "\""), std::string::npos) << "slot " << slot;
   }
   EXPECT_GT(rendered, 0) << "no map was rendered";
 
