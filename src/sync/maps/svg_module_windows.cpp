@@ -312,10 +312,34 @@ std::string error_text(const Value& value) {
 
 SvgModule::SvgModule() : host_(std::make_unique<Host>()) {}
 
+namespace {
+
+// One idle instance is kept for the next render: a fresh one would grow and
+// touch its memory again page by page. A failed one is never kept.
+std::unique_ptr<SvgModule::Host>& idle_instance() {
+  static std::unique_ptr<SvgModule::Host> idle;
+  return idle;
+}
+
+}  // namespace
+
 SvgModule::~SvgModule() {
   if (!host_->instantiated) return;
   std::lock_guard lock(module_mutex());
-  Z_svg_free(&host_->instance);
+  Host& h = *host_;
+  if (!h.broken && h.drawing != 0) {
+    int none = 0;
+    (void)call_module(h, [](Host& host, void*) { Z_svgZ___wbg_resvg_free(&host.instance, host.drawing); }, none);
+    h.drawing = 0;
+  }
+  if (!h.broken && !idle_instance()) {
+    h.table.assign(kFirstFree, nullptr);
+    h.free_slots.clear();
+    h.thrown.clear();
+    idle_instance() = std::move(host_);
+    return;
+  }
+  Z_svg_free(&h.instance);
 }
 
 Result<std::unique_ptr<SvgModule>> SvgModule::create() {
@@ -327,6 +351,10 @@ Result<std::unique_ptr<SvgModule>> SvgModule::create() {
   }();
   (void)runtime_ready;
   std::unique_ptr<SvgModule> module(new SvgModule());
+  if (idle_instance()) {
+    module->host_ = std::move(idle_instance());
+    return module;
+  }
   int none = 0;
   auto started = call_module(*module->host_, [](Host& host, void*) {
     Z_svg_instantiate(&host.instance, &host.imports);

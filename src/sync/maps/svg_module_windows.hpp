@@ -3,7 +3,8 @@
 // (scripts/windows-deps), with the handful of host functions its bindings
 // import written here: an object table standing in for the script engine's
 // strings, byte arrays, arrays and iterators. One SvgModule is one instance
-// of the module with its own memory; calls into any instance are serialised
+// of the module with its own memory (one idle instance is kept for the next
+// SvgModule, a failed one never); calls into any instance are serialised
 // (the C runtime keeps its trap state in globals), each made on a thread with
 // a large stack, and a trap fails the call and retires the instance.
 #include <cstdint>
