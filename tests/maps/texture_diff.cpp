@@ -3,11 +3,11 @@
 // prints how far apart they are; exits 1 when they are further apart than the
 // tolerance the Windows and Linux renderers are held to:
 //   - the lowest 448 rows are identical;
-//   - at most 0.1% of the map's 1024 x 576 pixels (590) differ by more than 32
+//   - at most 0.03% of the map's 1024 x 576 pixels (176) differ by more than 32
 //     in a channel: edges of anti-aliased shapes and glyphs fall a fraction of a
 //     pixel apart, and the two renderers rasterise text each their own way
-//     (cairo with FreeType's outlines against resvg's own); a missing label,
-//     picture or shape is thousands of such pixels;
+//     (cairo with FreeType's outlines against resvg's own); one missing
+//     32-pixel label of six letters is about 400 such pixels;
 //   - the mean difference over every channel of the map area is at most 1.0
 //     (smooth gradients and resampled pictures differ by a unit or two).
 // Measured on the stand-in's maps: 22-28 such pixels (0.005%), all on glyph
@@ -27,7 +27,7 @@
 namespace {
 
 constexpr int kSize = 1024, kMapRows = 576, kFar = 32;
-constexpr double kMaxFarShare = 0.001, kMaxMean = 1.0;
+constexpr double kMaxFarShare = 0.0003, kMaxMean = 1.0;
 
 std::string read(const char* path) {
   std::ifstream in(path, std::ios::binary);
