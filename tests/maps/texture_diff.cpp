@@ -10,8 +10,9 @@
 //     32-pixel label of six letters is about 400 such pixels;
 //   - the mean difference over every channel of the map area is at most 1.0
 //     (smooth gradients and resampled pictures differ by a unit or two).
-// Measured on the stand-in's maps: 22-28 such pixels (0.005%), all on glyph
-// and disc edges, mean 0.48-0.49, largest single difference 43-47.
+// Measured on the guild stand-in's five maps: 22-28 such pixels (0.005%),
+// spread over a few 64 x 64 cells (at most 7 in one), mean 0.48-0.49, largest
+// single difference 43-47.
 // Also prints the 64 x 64 cells with the most differing pixels (x, y of the cell's
 // top left corner): where the renderers disagree.
 #include <algorithm>
