@@ -11,8 +11,9 @@
 //   - the mean difference over every channel of the map area is at most 1.0
 //     (smooth gradients and resampled pictures differ by a unit or two).
 // Measured on the guild stand-in's five maps: 22-28 such pixels (0.005%),
-// spread over a few 64 x 64 cells (at most 7 in one), mean 0.48-0.49, largest
-// single difference 43-47.
+// mean 0.48-0.49, largest single difference 43-47; they lie along the room's
+// stroked ellipse (its left and right edges, where the curve is steep) and on
+// the edges of the title's and the labels' glyphs, at most 7 in one 64 x 64 cell.
 // Also prints the 64 x 64 cells with the most differing pixels (x, y of the cell's
 // top left corner): where the renderers disagree.
 #include <algorithm>
