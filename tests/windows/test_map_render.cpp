@@ -124,3 +124,17 @@ TEST(WindowsMapRender, FamiliesTheDocumentAsksFor) {
     EXPECT_NE(std::find(families.begin(), families.end(), family), families.end()) << family;
   }
 }
+
+// A chain of 3000 <use> elements each drawing the one before: the renderer's
+// node limit refuses it with a failure, and the next map still renders.
+TEST(WindowsMapRender, LongChainOfUsesFailsCleanly) {
+  std::string chain = "<defs><rect id='u0' width='10' height='10' fill='#ff0000'/>";
+  for (int i = 1; i < 3000; ++i) {
+    chain += "<use id='u" + std::to_string(i) + "' href='#u" + std::to_string(i - 1) + "' x='0.01'/>";
+  }
+  chain += "</defs><use href='#u2999'/>";
+  auto tga = zw::render_map_texture(svg(100, 100, chain));
+  ASSERT_FALSE(tga);
+  EXPECT_TRUE(tga.error().starts_with("map could not be parsed: ")) << tga.error();
+  EXPECT_EQ(texture_pixel(render(svg(100, 100, "<rect width='100' height='100' fill='#00ff00'/>")), 10, 10), kGreen);
+}
