@@ -30,6 +30,34 @@ std::string framed(const std::string& body) {
          body + "</svg>";
 }
 
+// `links` groups each drawing the one before through a <use> held
+// `inner_groups` groups deep, the last drawn once.
+std::string use_chain(int links, int inner_groups = 0) {
+  std::string text = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'><defs>"
+                     "<rect id='u0' width='50' height='50' fill='#ff0000'/>";
+  for (int n = 1; n <= links; ++n) {
+    text += "<g id='u" + std::to_string(n) + "'>";
+    for (int g = 0; g < inner_groups; ++g) text += "<g>";
+    text += "<use href='#u" + std::to_string(n - 1) + "' x='0.001'/>";
+    for (int g = 0; g < inner_groups; ++g) text += "</g>";
+    text += "</g>";
+  }
+  return text + "</defs><use href='#u" + std::to_string(links) + "'/></svg>";
+}
+
+// Patterns each filled with the one before, `links` deep.
+std::string pattern_chain(int links) {
+  std::string text = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'><defs>"
+                     "<pattern id='p0' width='10' height='10' patternUnits='userSpaceOnUse'>"
+                     "<rect width='10' height='10' fill='#ff0000'/></pattern>";
+  for (int n = 1; n <= links; ++n) {
+    text += "<pattern id='p" + std::to_string(n) +
+            "' width='10' height='10' patternUnits='userSpaceOnUse'><rect width='10' height='10' "
+            "fill='url(#p" + std::to_string(n - 1) + ")'/></pattern>";
+  }
+  return text + "</defs><rect width='50' height='50' fill='url(#p" + std::to_string(links) + ")'/></svg>";
+}
+
 }  // namespace
 
 TEST(HostileMaps, FailWithTheirTexts) {
@@ -44,11 +72,35 @@ TEST(HostileMaps, FailWithTheirTexts) {
       {"a huge viewBox", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 1e9 1e9'/>", "map size out of range"},
       {"nesting deeper than 256 elements", nested(256), "map could not be parsed: "},
       {"nesting far deeper", nested(20000), "map could not be parsed: "},
+      // Drawing each link enters the one before: the renderer's stack runs out.
+      {"a chain of 3000 uses", use_chain(3000), "map could not be parsed: references nested too deeply"},
+      {"a short chain of uses each 100 groups deep", use_chain(6, 100),
+       "map could not be parsed: references nested too deeply"},
+      {"a chain of 3000 patterns", pattern_chain(3000), "map could not be parsed: references nested too deeply"},
   };
   for (const Case& c : cases) {
     auto tga = zw::render_map_texture(c.text);
     ASSERT_FALSE(tga) << c.name;
     EXPECT_TRUE(tga.error().starts_with(c.failure)) << c.name << ": " << tga.error();
+  }
+}
+
+TEST(HostileMaps, ReferencesAsDeepAsAllowedStillDraw) {
+  for (const std::string& text : {use_chain(200), use_chain(4, 100), pattern_chain(100)}) {
+    auto tga = zw::render_map_texture(text);
+    ASSERT_TRUE(tga) << tga.error();
+    EXPECT_EQ(texture_pixel(*tga, 100, 100), zwtest::kRed);
+  }
+}
+
+// A reference cycle is the renderer's to refuse; the depth check neither
+// loops on it nor counts it as deep.
+TEST(HostileMaps, ReferenceCycleEndsWithoutHanging) {
+  auto tga = zw::render_map_texture(
+      "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'><rect width='50' height='50' "
+      "fill='#ff0000'/><g id='a'><use href='#b'/></g><g id='b'><use href='#a'/></g></svg>");
+  if (tga) {
+    EXPECT_EQ(texture_pixel(*tga, 100, 100), zwtest::kRed);
   }
 }
 

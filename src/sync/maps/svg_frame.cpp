@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zw {
@@ -230,7 +233,120 @@ std::string number_text(double value) {
   return error == std::errc() ? std::string(buffer.data(), end) : "0";
 }
 
+// The id an attribute's value names: "#id" in an href, "url(#id)" anywhere.
+void named_ids(const Attribute& attribute, std::vector<std::string_view>& out) {
+  std::string_view value = trim(attribute.value);
+  if (attribute.name.ends_with("href") && value.starts_with('#')) out.push_back(value.substr(1));
+  for (std::size_t at = attribute.value.find("url(#"); at != std::string_view::npos;
+       at = attribute.value.find("url(#", at + 5)) {
+    std::size_t end = attribute.value.find(')', at + 5);
+    if (end == std::string_view::npos) break;
+    out.push_back(trim(attribute.value.substr(at + 5, end - at - 5)));
+  }
+}
+
+// The deepest the renderer must go to draw the document: elements inside
+// elements, and each reference (a <use>, a paint server, a clip path...)
+// entering the element it names with everything that element holds. Read
+// without recursion; a cycle adds nothing (renderers refuse cycles themselves).
+struct ReferenceGraph {
+  struct Edge {
+    std::size_t to;       // a node, or an unresolved name while reading
+    std::size_t weight;   // the levels of elements it enters
+  };
+  std::vector<std::vector<Edge>> edges{{}};  // node 0: the document
+  std::vector<std::pair<std::size_t, std::pair<std::string_view, std::size_t>>> references;
+  std::unordered_map<std::string_view, std::size_t> nodes;
+
+  std::size_t add_node(std::string_view id) {
+    std::size_t node = edges.size();
+    edges.emplace_back();
+    nodes.emplace(id, node);  // the first element with an id keeps it
+    return node;
+  }
+
+  std::size_t longest_path() {
+    for (const auto& [from, named] : references) {
+      auto found = nodes.find(named.first);
+      if (found != nodes.end()) edges[from].push_back({found->second, named.second});
+    }
+    enum : char { kNew, kOpen, kDone };
+    std::vector<char> state(edges.size(), kNew);
+    std::vector<std::size_t> depth(edges.size(), 0);
+    std::vector<std::pair<std::size_t, std::size_t>> stack{{0, 0}};  // node, next edge
+    state[0] = kOpen;
+    while (!stack.empty()) {
+      auto& [node, next] = stack.back();
+      if (next < edges[node].size()) {
+        const Edge& edge = edges[node][next++];
+        if (state[edge.to] == kNew) {
+          state[edge.to] = kOpen;
+          stack.emplace_back(edge.to, 0);
+        } else if (state[edge.to] == kDone) {
+          depth[node] = std::max(depth[node], depth[edge.to] + edge.weight);
+        }
+        continue;
+      }
+      std::size_t done = node;
+      state[done] = kDone;
+      stack.pop_back();
+      if (!stack.empty()) {
+        std::size_t parent = stack.back().first;
+        for (const Edge& edge : edges[parent]) {
+          if (edge.to == done) depth[parent] = std::max(depth[parent], depth[done] + edge.weight);
+        }
+      }
+    }
+    return depth[0];
+  }
+};
+
 }  // namespace
+
+Status check_svg_reference_depth(std::string_view svg) {
+  std::size_t at = skip_prolog(svg);
+  if (at == std::string_view::npos) return {};
+  ReferenceGraph graph;
+  // Per open element: the node holding it (itself when it has an id) and
+  // that node's element level.
+  std::vector<std::pair<std::size_t, std::size_t>> open{{0, 0}};
+  std::vector<std::string_view> named;
+  for (std::size_t i = at; (i = svg.find('<', i)) != std::string_view::npos;) {
+    std::size_t next = std::string_view::npos;
+    if (svg.compare(i, 4, "<!--") == 0) {
+      next = skip_to(svg, i + 4, "-->");
+    } else if (svg.compare(i, 9, "<![CDATA[") == 0) {
+      next = skip_to(svg, i + 9, "]]>");
+    } else if (svg.compare(i, 2, "<?") == 0 || svg.compare(i, 2, "<!") == 0) {
+      next = skip_to(svg, i + 2, ">");
+    } else if (svg.compare(i, 2, "</") == 0) {
+      next = skip_to(svg, i + 2, ">");
+      if (open.size() > 1) open.pop_back();
+    } else if (auto tag = read_start_tag(svg, i)) {
+      next = tag->end;
+      std::size_t level = open.size();
+      auto [holder, holder_level] = open.back();
+      named.clear();
+      for (const Attribute& attribute : tag->attributes) {
+        if (attribute.name == "id" && !attribute.value.empty() && !graph.nodes.contains(attribute.value)) {
+          std::size_t node = graph.add_node(attribute.value);
+          graph.edges[holder].push_back({node, level - holder_level});
+          holder = node;
+          holder_level = level;
+        }
+        named_ids(attribute, named);
+      }
+      for (std::string_view id : named) graph.references.push_back({holder, {id, level - holder_level + 1}});
+      if (!tag->empty) open.emplace_back(holder, holder_level);
+    }
+    if (next == std::string_view::npos) break;
+    i = next;
+  }
+  if (graph.longest_path() > kMaxSvgReferenceDepth) {
+    return fail(std::string(kParseFailure) + "references nested too deeply");
+  }
+  return {};
+}
 
 Result<SvgFrame> frame_svg_document(std::string_view svg, double target_width, double target_height,
                                     double max_size) {

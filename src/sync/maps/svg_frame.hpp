@@ -14,6 +14,16 @@ namespace zw {
 // allows by default: a document nested deeper fails to parse.
 inline constexpr int kMaxSvgNesting = 256;
 
+// The most levels of elements a document may make the renderer enter, counting
+// those its references (<use>, paint servers, clip paths...) bring in. A chain
+// of a few thousand <use> elements, each drawing the one before, exhausts the
+// Linux renderer's stack.
+inline constexpr std::size_t kMaxSvgReferenceDepth = 512;
+
+// Fails with "map could not be parsed: references nested too deeply" when the
+// elements and references a document nests go deeper than that.
+Status check_svg_reference_depth(std::string_view svg);
+
 struct SvgFrame {
   double width = 0;   // the document's size in user units: width and height
   double height = 0;  // when both are absolute lengths, else its viewBox
