@@ -93,7 +93,7 @@ class ShellTrayActions final : public zw::TrayActions {
   // The tray's "Sync now": one forced run on the worker pool; the page learns
   // of it through the sync events, the answer is not used.
   void start_sync() override {
-    pool_.submit([this] { (void)zw::run_sync(ctx_, true); });
+    pool_.submit([this] { (void)zw::run_sync(ctx_, zw::SyncTrigger::tray); });
   }
   void show_main_window() override { page_.show(); }
   void quit(int exit_code) override { window_.quit(exit_code); }
