@@ -19,19 +19,21 @@ void SyncNotifier::after_sync(SyncTrigger trigger, const Result<Json>& run, cons
   if (run && delivered) finished.delivered = item_digests(*delivered);
 
   NoticeStep step = decide_notice(finished, read_announced_items(), streak_, build::kSiteHost);
+  // With the switch off the items still count as announced: turning it on
+  // later does not bring up old news. A notice the desktop could not show
+  // leaves them unannounced, for the next sync to try again.
+  if (step.notice && pref_bool("notify", true)) {
+    if (auto shown = sender_.show(*step.notice); !shown) {
+      append_companion_log("notification not shown: " + shown.error());
+      return;
+    }
+    append_companion_log("notified: " + step.notice->body);
+  }
   if (step.remember) {
     if (auto saved = write_announced_items(*step.remember); !saved) {
       append_companion_log("notified items not saved: " + saved.error());
     }
   }
-  // With the switch off the items still count as announced: turning it on
-  // later does not bring up old news.
-  if (!step.notice || !pref_bool("notify", true)) return;
-  if (auto shown = sender_.show(*step.notice); !shown) {
-    append_companion_log("notification not shown: " + shown.error());
-    return;
-  }
-  append_companion_log("notified: " + step.notice->body);
 }
 
 }  // namespace zw

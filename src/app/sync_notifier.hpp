@@ -21,8 +21,9 @@ class SyncNotifier {
 
   // After a run that was not refused: `run` is its summary or failure text;
   // `delivered` the assignment items written into data.lua and read back, or
-  // null when the data file was not verified. Delivery failures go to
-  // companion.log; the run's outcome never depends on them.
+  // null when the data file was not verified. A notice the desktop could not
+  // show goes to companion.log as one line and its items stay unannounced;
+  // the run's outcome never depends on it.
   void after_sync(SyncTrigger trigger, const Result<Json>& run, const std::vector<Json>* delivered);
 
  private:

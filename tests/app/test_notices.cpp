@@ -206,9 +206,12 @@ TEST_F(NotifierTest, UnreadableRecordCountsAsEmptyAndAFailedDeliveryIsLogged) {
   notifier.after_sync(SyncTrigger::tray, Json::object(), &kItems);
   const std::string log = zwtest::read_file(folder() / "companion.log");
   EXPECT_NE(log.find(" notification not shown: no notification service\n"), std::string::npos) << log;
-  // The window was shown, but a tray sync still notifies; a window sync does not.
+  // Not shown, so not announced: the next sync tries again.
   sender.refuse = false;
+  notifier.after_sync(SyncTrigger::tray, Json::object(), &kItems);
+  EXPECT_EQ(sender.shown, std::vector<std::string>{kReload2});
+  // The window is shown, but a tray sync still notifies; a window sync does not.
   const std::vector<Json> changed = {Json{{"id", "a"}, {"text", "dps"}}};
   notifier.after_sync(SyncTrigger::window, Json::object(), &changed);
-  EXPECT_TRUE(sender.shown.empty());
+  EXPECT_EQ(sender.shown.size(), 1u);
 }
