@@ -18,11 +18,19 @@ class PrivateSessionBus {
  public:
   PrivateSessionBus()
       : daemon_({"dbus-daemon", "--session", "--nofork", "--nosyslog", "--print-address=2"}),
-        address_(daemon_.next_error_line().value_or("")),
+        address_(read_address(daemon_)),
         env_("DBUS_SESSION_BUS_ADDRESS", address_) {}
   const std::string& address() const { return address_; }
 
  private:
+  // The address line (it ends in the bus's guid), past any warnings before it.
+  static std::string read_address(RunningProcess& daemon) {
+    while (auto line = daemon.next_error_line()) {
+      if (line->find(",guid=") != std::string::npos) return *line;
+    }
+    return "";
+  }
+
   RunningProcess daemon_;
   std::string address_;
   EnvScope env_;

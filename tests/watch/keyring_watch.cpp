@@ -25,6 +25,7 @@
 #include "common/json.hpp"
 #include "common/paths.hpp"
 #include "common/time.hpp"
+#include "notify/session_bus.hpp"
 #include "support/guild_devserver.hpp"
 #include "support/helpers.hpp"
 #include "sync/auth/credentials.hpp"
@@ -184,6 +185,42 @@ TEST_F(WatchTest, SignedInItSyncsAtTheFirstTickAndStopsOnSigterm) {
   EXPECT_EQ(uploads, 1);
 
   EXPECT_EQ(watch.stop(SIGTERM), 0) << watch.transcript();
+}
+
+// The first sync brings the stand-in's assignments; a stop finishes that sync,
+// its notification included, so the service's record is complete after it.
+TEST_F(WatchTest, NotifiesNewAssignmentsUnlessSwitchedOff) {
+  fs::path client = dir_ / "prefix/drive_c/Program Files (x86)/World of Warcraft/_forever_";
+  fs::create_directories(client);
+  fs::copy(fs::path(ZW_SOURCE_DIR) / "tools/demo/_forever_", client, fs::copy_options::recursive);
+  zwtest::write_file(client / "Wow.exe", "MZ");
+  sign_in();
+  zwtest::NotificationStandin service(dir_ / "notifications.jsonl");
+  ASSERT_TRUE(service.ready());
+
+  struct Case {
+    const char* config;
+    bool notified;
+  } cases[] = {{R"({"notify":false})", false}, {"{}", true}};
+  for (const Case& c : cases) {
+    fs::remove_all(dir_ / "ZestwickCompanion");
+    zwtest::write_file(dir_ / "ZestwickCompanion/config.json", c.config);
+    WatchProcess watch(env());
+    auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (auto line = watch.next_line(deadline)) {
+      if (line->starts_with("event sync-state ")) break;
+    }
+    ASSERT_EQ(watch.stop(SIGTERM), 0) << watch.transcript();
+    ASSERT_NE(watch.transcript().find("event sync-state {\"assignments\""), std::string::npos) << watch.transcript();
+    const auto bodies = service.bodies();
+    if (!c.notified) {
+      EXPECT_TRUE(bodies.empty()) << c.config;
+      EXPECT_TRUE(fs::exists(dir_ / "ZestwickCompanion/notified.json"));
+      continue;
+    }
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_TRUE(bodies[0].ends_with(" new assignment updates \u2014 /reload in game to see them")) << bodies[0];
+  }
 }
 
 TEST_F(WatchTest, SigintBeforeTheFirstTickStopsWithoutSyncing) {
