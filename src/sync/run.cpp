@@ -156,8 +156,10 @@ Result<Json> run_sync(AppContext& ctx, SyncTrigger trigger) {
   });
   Json result = sync_result(run, now_utc());
   (void)set_prefs(Json{{"lastSync", result}});
-  ctx.events.emit("sync-state", result);
+  // The notification goes out before the window hears the outcome, so whoever
+  // sees "sync-state" sees a run that is done in every respect.
   if (ctx.notifier) ctx.notifier->after_sync(trigger, run, delivered ? &*delivered : nullptr);
+  ctx.events.emit("sync-state", result);
   return run;
 }
 

@@ -29,6 +29,7 @@
 #include "app/command_args.hpp"
 #include "app/command_channel.hpp"
 #include "app/commands.hpp"
+#include "app/sync_notifier.hpp"
 #include "app/tray.hpp"
 #include "app/updater.hpp"
 #include "app/updater_commands.hpp"
@@ -36,6 +37,7 @@
 #include "common/embedded.hpp"
 #include "common/paths.hpp"
 #include "shell/page_host/page_host.hpp"
+#include "shell/win32/balloon_notices.hpp"
 #include "shell/win32/clipboard.hpp"
 #include "shell/win32/host_window.hpp"
 #include "shell/win32/page_window.hpp"
@@ -146,6 +148,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   page.emplace((*page_host)->address());
 
   zw::AppContext ctx{state, **page_host, nullptr};
+  // Notifications after syncs, as the tray icon's balloon; a sync started
+  // from the page while it is open is not announced.
+  win32::BalloonNotices balloons(host_window);
+  zw::SyncNotifier notifier(balloons, [&page] { return page->shown(); });
+  ctx.notifier = &notifier;
   zw::WorkerPool pool(kWorkerThreads);
   channel = std::make_unique<zw::CommandChannel>(ctx, pool, host_window);
 
@@ -186,6 +193,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   if (!tray_icon) win32::fail_start(tray_icon.error());
   tray = std::make_unique<zw::Tray>(**tray_icon, actions, ctx.events);
   ctx.tray = tray.get();
+  balloons.attach(tray_icon->get());
+  // Clicking a balloon opens the window.
+  (*tray_icon)->on_balloon_click([&page] { page->show(); });
 
   // A later launch with the same config folder: present the page.
   host_window.add_handler([&](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {

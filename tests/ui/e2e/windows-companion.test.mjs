@@ -255,11 +255,37 @@ it("runs the Windows program: page, sign-in, sync, tray, one program per user, q
   await choose(3, "pause");
   await eventually(() => prefs().paused === pausedBefore, "paused flipped back");
 
-  // Sync now runs a sync the page hears of.
+  // Sync now runs a sync the page hears of. The raid leader has posted a new
+  // assignment meanwhile: the tray's sync announces it in the icon's balloon
+  // (the page's own syncs, with the page open, announced nothing).
+  assert.ok(!log().includes("tray: balloon"), log());
+  const lists = await fetch(baseUrl + "/__control/lists", {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: JSON.stringify({ assignments: { body: { items: [{ id: "asg-balloon-1", kind: "ASSIGNMENTS", payload: { note: "Tank the adds" } }] } } }),
+  });
+  assert.equal(lists.status, 200);
   const entries = async () => Number(await page.textContent("#log-count"));
   const before = await entries();
   await choose(1, "sync");
   await eventually(async () => (await entries()) > before, () => "the tray's sync in the activity log\n" + log());
+  const balloon = 'tray: balloon "Zestwick Companion": "1 new assignment update \u2014 /reload in game to see it"';
+  await eventually(() => log().includes(balloon), () => "the balloon\n" + log());
+  // Clicking the balloon shows the window (the page is open, so it is brought forward).
+  const presented = count(log, "page: already open in the browser");
+  run(wine, [trayDriver, "balloon-click"]);
+  await eventually(() => log().includes("tray: balloon clicked"), () => "the balloon click\n" + log());
+  await eventually(() => count(log, "page: already open in the browser") > presented, () => "the page shown\n" + log());
+  // The same item again is not news.
+  const balloons = count(log, "tray: balloon \"");
+  const synced = await entries();
+  await choose(1, "sync");
+  await eventually(async () => (await entries()) > synced, () => "the second tray sync\n" + log());
+  // A balloon goes out before the page hears of its sync: once a later line
+  // (a second click) is read, a balloon of that sync would have been read too.
+  run(wine, [trayDriver, "balloon-click"]);
+  await eventually(() => count(log, "tray: balloon clicked") === 2, () => "the second balloon click\n" + log());
+  assert.equal(count(log, "tray: balloon \""), balloons, log());
 
   // Closing the browser window hides the window; Open shows the page again.
   await page.close();
