@@ -167,7 +167,14 @@ TEST_F(WatchTest, SignedInItSyncsAtTheFirstTickAndStopsOnSigterm) {
   ASSERT_TRUE(state) << events[1];
   EXPECT_EQ((*state)["ok"], true) << events[1];
 
-  std::string log = zwtest::read_file(log_path());
+  const std::string whole = zwtest::read_file(log_path());
+  // The sync's new assignments are announced after it: one more line, saying
+  // whether the session's notification service showed them.
+  const std::string log = whole.substr(0, whole.find('\n') + 1);
+  const std::string notice = whole.substr(log.size());
+  EXPECT_TRUE(notice.find(" notification not shown: ") != std::string::npos ||
+              notice.find(" notified: ") != std::string::npos) << whole;
+  EXPECT_EQ(std::count(notice.begin(), notice.end(), '\n'), 1) << whole;
   // Whether a game runs is read from the machine's process list, where a
   // test running beside this one may hold a process of the game's name.
   std::string message = " syncing: companion started (game running: false)\n";
