@@ -1,6 +1,7 @@
 // A stand-in for the desktop's notification service: owns
 // org.freedesktop.Notifications on the session bus of DBUS_SESSION_BUS_ADDRESS
-// and appends every Notify call as one JSON line to the record file, before it
+// and appends every Notify call (with the caller's process id) as one JSON
+// line to the record file, before it
 // answers (so a caller that got its answer finds its line there). Like a real
 // service it answers with a new id each time, takes its time to answer
 // (--answer-delay-ms), and reports a click on the default action when asked
@@ -87,6 +88,17 @@ void on_call(GDBusConnection* connection, const gchar* sender, const gchar* path
   }
   g_variant_iter_free(actions);
   g_variant_iter_free(hints);
+  // Who sent it, so a test on a shared bus can tell its program's calls apart.
+  GVariant* pid = g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                              "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+                                              g_variant_new("(s)", sender), G_VARIANT_TYPE("(u)"),
+                                              G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+  if (pid) {
+    guint32 caller = 0;
+    g_variant_get(pid, "(u)", &caller);
+    call["pid"] = caller;
+    g_variant_unref(pid);
+  }
   {
     std::ofstream out(record_path, std::ios::app | std::ios::binary);
     out << call.dump() << '\n';

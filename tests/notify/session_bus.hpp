@@ -46,17 +46,21 @@ class NotificationStandin {
   }
   bool ready() const { return ready_; }
 
-  // Every Notify call received so far, in order.
-  std::vector<zw::Json> calls() const {
+  // Every Notify call received so far, in order; with a process id only
+  // those that process sent.
+  std::vector<zw::Json> calls(std::optional<int> from = std::nullopt) const {
     std::vector<zw::Json> out;
     if (!fs::exists(record_)) return out;
     std::istringstream in(read_file(record_));
-    for (std::string line; std::getline(in, line);) out.push_back(zw::Json::parse(line));
+    for (std::string line; std::getline(in, line);) {
+      zw::Json call = zw::Json::parse(line);
+      if (!from || call.value("pid", -1) == *from) out.push_back(std::move(call));
+    }
     return out;
   }
-  std::vector<std::string> bodies() const {
+  std::vector<std::string> bodies(std::optional<int> from = std::nullopt) const {
     std::vector<std::string> out;
-    for (const zw::Json& call : calls()) out.push_back(call["body"].get<std::string>());
+    for (const zw::Json& call : calls(from)) out.push_back(call["body"].get<std::string>());
     return out;
   }
 

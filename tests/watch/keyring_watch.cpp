@@ -194,8 +194,8 @@ TEST_F(WatchTest, SignedInItSyncsAtTheFirstTickAndStopsOnSigterm) {
   EXPECT_EQ(watch.stop(SIGTERM), 0) << watch.transcript();
 }
 
-// The first sync brings the stand-in's assignments; a stop finishes that sync,
-// its notification included, so the service's record is complete after it.
+// The first sync brings the stand-in's assignments; its notification goes out
+// before the sync-state event, so the service's record is complete after it.
 TEST_F(WatchTest, NotifiesNewAssignmentsUnlessSwitchedOff) {
   fs::path client = dir_ / "prefix/drive_c/Program Files (x86)/World of Warcraft/_forever_";
   fs::create_directories(client);
@@ -213,13 +213,15 @@ TEST_F(WatchTest, NotifiesNewAssignmentsUnlessSwitchedOff) {
     fs::remove_all(dir_ / "ZestwickCompanion");
     zwtest::write_file(dir_ / "ZestwickCompanion/config.json", c.config);
     WatchProcess watch(env());
+    const int pid = watch.pid();
     auto deadline = std::chrono::steady_clock::now() + 60s;
     while (auto line = watch.next_line(deadline)) {
       if (line->starts_with("event sync-state ")) break;
     }
     ASSERT_EQ(watch.stop(SIGTERM), 0) << watch.transcript();
     ASSERT_NE(watch.transcript().find("event sync-state {\"assignments\""), std::string::npos) << watch.transcript();
-    const auto bodies = service.bodies();
+    // Only this watch's calls: the desktop program's tests may share the bus.
+    const auto bodies = service.bodies(pid);
     if (!c.notified) {
       EXPECT_TRUE(bodies.empty()) << c.config;
       EXPECT_TRUE(fs::exists(dir_ / "ZestwickCompanion/notified.json"));
