@@ -44,6 +44,16 @@ Status write_announced_items(const ItemDigests& items) {
   return {};
 }
 
+std::optional<FileLock> lock_announced_items() {
+  auto path = announced_items_path();
+  if (!path) return std::nullopt;
+  std::error_code ec;
+  fs::create_directories(path->parent_path(), ec);
+  auto lock = FileLock::acquire(fs::path(*path).replace_extension("json.lock"), FileLock::Mode::exclusive);
+  if (!lock) return std::nullopt;
+  return std::move(*lock);
+}
+
 std::string item_digest(const Json& item) {
   const std::string text = to_json_text(item);
   std::array<unsigned char, crypto_hash_sha256_BYTES> hash{};

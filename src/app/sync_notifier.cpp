@@ -18,6 +18,8 @@ void SyncNotifier::after_sync(SyncTrigger trigger, const Result<Json>& run, cons
   if (!run) finished.error = run.error();
   if (run && delivered) finished.delivered = item_digests(*delivered);
 
+  // Another program of this folder (the window beside a watch) waits here.
+  const std::optional<FileLock> record_lock = lock_announced_items();
   NoticeStep step = decide_notice(finished, read_announced_items(), streak_, build::kSiteHost);
   // With the switch off the items still count as announced: turning it on
   // later does not bring up old news. A notice the desktop could not show
