@@ -306,7 +306,8 @@ it("runs the Windows program: page, sign-in, sync, tray, one program per user, q
   await choose(4, "check-update");
   await eventually(() => count(log, "page: already open in the browser") > shown, () => "the page shown\n" + log());
   assert.equal(await browserWindow.exited, 0, browserWindow.output() + log());
-  assert.ok(log().includes("page: the browser window brought forward"), log());
+  // The window may come forward before the program's line about it is read.
+  await eventually(() => log().includes("page: the browser window brought forward"), () => "the line about the browser window\n" + log());
 
   // Quit ends the program with 0.
   await choose(5, "quit");
