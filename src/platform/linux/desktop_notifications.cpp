@@ -33,9 +33,25 @@ struct DesktopNotifications::Bus {
   bool with_action = false;
   std::function<void()> on_open;
   guint subscription = 0;
+  GMainContext* context = nullptr;  // where on_open runs
   // The notifications this program sent, by the unique bus name of the
   // service that answered: only that sender may report them clicked.
   std::set<std::pair<std::string, std::uint32_t>> sent;
+  // Clicks reported before the answer to their Notify call was read (a quick
+  // click, or a service that reports it before answering); a few at most.
+  std::set<std::pair<std::string, std::uint32_t>> early_clicks;
+  static constexpr std::size_t kMaxEarlyClicks = 16;
+
+  static gboolean run_open(gpointer data) {
+    auto* bus = static_cast<Bus*>(data);
+    std::function<void()> open_window;
+    {
+      std::lock_guard lock(bus->mutex);
+      open_window = bus->on_open;
+    }
+    if (open_window) open_window();
+    return G_SOURCE_REMOVE;
+  }
 
   Result<GDBusConnection*> open() {
     if (connection) return connection;
@@ -53,19 +69,21 @@ struct DesktopNotifications::Bus {
     const gchar* action = nullptr;
     g_variant_get(parameters, "(u&s)", &id, &action);
     if (std::string_view(action) != kDefaultAction) return;
-    std::function<void()> open_window;
     {
       std::lock_guard lock(bus->mutex);
-      if (!bus->sent.contains({sender, id})) return;
-      open_window = bus->on_open;
+      if (!bus->sent.contains({sender, id})) {
+        if (bus->early_clicks.size() < kMaxEarlyClicks) bus->early_clicks.emplace(sender, id);
+        return;
+      }
     }
-    if (open_window) open_window();
+    run_open(bus);
   }
 };
 
 DesktopNotifications::DesktopNotifications() : bus_(std::make_unique<Bus>()) {}
 
 DesktopNotifications::~DesktopNotifications() {
+  if (bus_->context) g_main_context_unref(bus_->context);
   if (bus_->connection) {
     if (bus_->subscription) g_dbus_connection_signal_unsubscribe(bus_->connection, bus_->subscription);
     g_object_unref(bus_->connection);
@@ -112,7 +130,15 @@ Status DesktopNotifications::show(std::string_view title, std::string_view body)
     guint32 id = 0;
     g_variant_get(answer, "(u)", &id);
     std::lock_guard lock(bus_->mutex);
-    bus_->sent.emplace(g_dbus_message_get_sender(reply), id);
+    const std::pair<std::string, std::uint32_t> key{g_dbus_message_get_sender(reply), id};
+    bus_->sent.insert(key);
+    // Clicked before this answer was read: open now, on the main loop.
+    if (bus_->early_clicks.erase(key) && bus_->context) {
+      GSource* later = g_idle_source_new();
+      g_source_set_callback(later, Bus::run_open, bus_.get(), nullptr);
+      g_source_attach(later, bus_->context);
+      g_source_unref(later);
+    }
   }
   g_object_unref(reply);
   return {};
@@ -122,6 +148,7 @@ void DesktopNotifications::on_default_action(std::function<void()> on_open) {
   std::lock_guard lock(bus_->mutex);
   bus_->on_open = std::move(on_open);
   bus_->with_action = true;
+  if (!bus_->context) bus_->context = g_main_context_ref_thread_default();
   auto opened = bus_->open();
   if (!opened || bus_->subscription) return;
   bus_->subscription = g_dbus_connection_signal_subscribe(*opened, nullptr, kInterface, "ActionInvoked", kPath,
