@@ -36,6 +36,7 @@
 #include "app/command_channel.hpp"
 #include "app/commands.hpp"
 #include "app/kept_activity.hpp"
+#include "app/sync_notifier.hpp"
 #include "app/tray.hpp"
 #include "app/updater.hpp"
 #include "app/updater_commands.hpp"
@@ -43,6 +44,7 @@
 #include "common/embedded.hpp"
 #include "common/paths.hpp"
 #include "shell/page_host/page_host.hpp"
+#include "shell/win32/balloon_notices.hpp"
 #include "shell/win32/clipboard.hpp"
 #include "shell/win32/host_window.hpp"
 #include "shell/win32/page_events.hpp"
@@ -113,7 +115,7 @@ class ShellTrayActions final : public zw::TrayActions {
   // The tray's "Sync now": one forced run on the worker pool; the page learns
   // of it through the sync events, the answer is not used.
   void start_sync() override {
-    pool_.submit([this] { (void)zw::run_sync(ctx_, true); });
+    pool_.submit([this] { (void)zw::run_sync(ctx_, zw::SyncTrigger::tray); });
   }
   void show_main_window() override { show_page_(); }
   void quit(int exit_code) override { window_.quit(exit_code); }
@@ -180,6 +182,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
       page->show();
     }
   };
+  // Notifications after syncs, as the tray icon's balloon; a sync started
+  // from the page while it is open is not announced.
+  win32::BalloonNotices balloons(host_window);
+  zw::SyncNotifier notifier(balloons, [&] { return page->shown() || events.web_view_shown(); });
+  ctx.notifier = &notifier;
   zw::WorkerPool pool(kWorkerThreads);
   channel = std::make_unique<zw::CommandChannel>(ctx, pool, host_window);
 
@@ -229,6 +236,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   if (!tray_icon) win32::fail_start(tray_icon.error());
   tray = std::make_unique<zw::Tray>(**tray_icon, actions, ctx.events);
   ctx.tray = tray.get();
+  balloons.attach(tray_icon->get());
+  // Clicking a balloon opens the window.
+  (*tray_icon)->on_balloon_click(show_page);
 
   // A later launch with the same config folder: present the page.
   host_window.add_handler([&](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {

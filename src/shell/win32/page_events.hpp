@@ -20,6 +20,12 @@ class PageEvents final : public EventSink {
 
   void emit(std::string_view name, const Json& payload) override;
 
+  // Whether the web view in use shows its window (any thread).
+  bool web_view_shown() const {
+    WebViewWindow* web_view = web_view_.load();
+    return web_view && web_view->shown();
+  }
+
  private:
   EventSink& page_host_;
   HostWindow& main_;

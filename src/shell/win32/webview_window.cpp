@@ -426,4 +426,6 @@ void WebViewWindow::emit(std::string_view name, const Json& payload) {
 
 bool WebViewWindow::failed() const { return parts_->failed; }
 
+bool WebViewWindow::shown() const { return parts_->window && IsWindowVisible(parts_->window); }
+
 }  // namespace zw::win32

@@ -57,6 +57,8 @@ class WebViewWindow {
   // Sends one event to the page (main thread); dropped before the page is in.
   void emit(std::string_view name, const Json& payload);
   bool failed() const;
+  // Whether the window is on screen (any thread).
+  bool shown() const;
 
  private:
   WebViewWindow();

@@ -257,11 +257,37 @@ it("runs the Windows program: page, sign-in, sync, tray, one program per user, q
   await choose(3, "pause");
   await eventually(() => prefs().paused === pausedBefore, "paused flipped back");
 
-  // Sync now runs a sync the page hears of.
+  // Sync now runs a sync the page hears of. The raid leader has posted a new
+  // assignment meanwhile: the tray's sync announces it in the icon's balloon
+  // (the page's own syncs, with the page open, announced nothing).
+  assert.ok(!log().includes("tray: balloon"), log());
+  const lists = await fetch(baseUrl + "/__control/lists", {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: JSON.stringify({ assignments: { body: { items: [{ id: "asg-balloon-1", kind: "ASSIGNMENTS", payload: { note: "Tank the adds" } }] } } }),
+  });
+  assert.equal(lists.status, 200);
   const entries = async () => Number(await page.textContent("#log-count"));
   const before = await entries();
   await choose(1, "sync");
   await eventually(async () => (await entries()) > before, () => "the tray's sync in the activity log\n" + log());
+  const balloon = 'tray: balloon "Zestwick Companion": "1 new assignment update \u2014 /reload in game to see it"';
+  await eventually(() => log().includes(balloon), () => "the balloon\n" + log());
+  // Clicking the balloon shows the window (the page is open, so it is brought forward).
+  const presented = count(log, "page: already open in the browser");
+  run(wine, [trayDriver, "balloon-click"]);
+  await eventually(() => log().includes("tray: balloon clicked"), () => "the balloon click\n" + log());
+  await eventually(() => count(log, "page: already open in the browser") > presented, () => "the page shown\n" + log());
+  // The same item again is not news.
+  const balloons = count(log, "tray: balloon \"");
+  const synced = await entries();
+  await choose(1, "sync");
+  await eventually(async () => (await entries()) > synced, () => "the second tray sync\n" + log());
+  // A balloon goes out before the page hears of its sync: once a later line
+  // (a second click) is read, a balloon of that sync would have been read too.
+  run(wine, [trayDriver, "balloon-click"]);
+  await eventually(() => count(log, "tray: balloon clicked") === 2, () => "the second balloon click\n" + log());
+  assert.equal(count(log, "tray: balloon \""), balloons, log());
 
   // Closing the browser window hides the window; Open shows the page again,
   // with its activity log: the program holds every entry the page handed over.
@@ -296,7 +322,8 @@ it("runs the Windows program: page, sign-in, sync, tray, one program per user, q
   await choose(4, "check-update");
   await eventually(() => count(log, "page: already open in the browser") > shown, () => "the page shown\n" + log());
   assert.equal(await browserWindow.exited, 0, browserWindow.output() + log());
-  assert.ok(log().includes("page: the browser window brought forward"), log());
+  // The window may come forward before the program's line about it is read.
+  await eventually(() => log().includes("page: the browser window brought forward"), () => "the line about the browser window\n" + log());
 
   // Quit ends the program with 0.
   await choose(5, "quit");
