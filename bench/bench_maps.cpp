@@ -5,6 +5,7 @@
 // floor a user would otherwise reach for. All in one run.
 //
 //   bench_maps [benchmark flags]
+//   bench_maps --write-map FILE    writes the map's SVG and exits
 //
 // Goals: drawing plus encoding within 1.2 times the bare librsvg work (parse
 // and draw); encode_tga of a 1024 x 1024 canvas under 5 ms. The summary after
@@ -260,6 +261,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --write-map FILE: only writes the map's SVG (bench/maps/windows-vs-rsvg draws it).
+  if (argc == 3 && std::string(argv[1]) == "--write-map") {
+    std::ofstream(argv[2], std::ios::binary) << map_svg();
+    return 0;
+  }
   benchmark::Initialize(&argc, argv);
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -4,7 +4,7 @@ set(ZESTWICK_WINDOWS_DEPS "${PROJECT_BINARY_DIR}/deps" CACHE PATH
     "Libraries cross-built by scripts/windows-deps")
 set(deps "${ZESTWICK_WINDOWS_DEPS}")
 foreach(needed include/nlohmann/json.hpp include/tl/expected.hpp lib/liblua5.4.a lib/libsodium.a
-               lib/libgtest.a)
+               lib/libgtest.a lib/libsvg_wasm.a)
   if(NOT EXISTS "${deps}/${needed}")
     message(FATAL_ERROR "${deps}/${needed} is missing: run scripts/windows-deps ${PROJECT_BINARY_DIR}")
   endif()
@@ -24,6 +24,11 @@ add_library(tl::expected ALIAS zestwick_windows_headers)
 zestwick_imported_static(zestwick_lua liblua5.4.a)
 zestwick_imported_static(zestwick_sodium libsodium.a)
 set_target_properties(zestwick_sodium PROPERTIES INTERFACE_COMPILE_DEFINITIONS SODIUM_STATIC)
+
+# The SVG renderer turned into C, with the runtime settings it was compiled with.
+zestwick_imported_static(zestwick_svg_wasm libsvg_wasm.a)
+set_target_properties(zestwick_svg_wasm PROPERTIES INTERFACE_COMPILE_DEFINITIONS
+                      "WASM_RT_MEMCHECK_SIGNAL_HANDLER=0;WASM_RT_USE_STACK_DEPTH_COUNT=1")
 
 zestwick_imported_static(GTest::gtest libgtest.a)
 zestwick_imported_static(GTest::gtest_main libgtest_main.a)

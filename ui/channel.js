@@ -10,6 +10,9 @@
 //   - the web view's message handler (the Linux window): calls are posted to
 //     it and answered through its promise; events arrive through
 //     __zestwickEvent;
+//   - the WebView2 web view (the Windows window), window.chrome.webview:
+//     calls are posted as {id, command, args}; the program posts back
+//     {id, reply} for each and {event, payload} for each event;
 //   - an http page (the program's own loopback host, for a browser window):
 //     calls are POSTed to "command" beside the page and events stream from
 //     "events" (Server-Sent Events). Both addresses are relative, so they
@@ -53,6 +56,37 @@ function webViewTransport(handler) {
   };
 }
 
+function webView2Transport(webview) {
+  const waiting = new Map();
+  let lastId = 0;
+  webview.addEventListener("message", (message) => {
+    const data = message.data;
+    if (!data || typeof data !== "object") return;
+    if (typeof data.event === "string") {
+      deliver(data.event, data.payload ?? null);
+      return;
+    }
+    const settle = waiting.get(data.id);
+    if (!settle) return;
+    waiting.delete(data.id);
+    settle(data.reply);
+  });
+  return {
+    send(message) {
+      const id = ++lastId;
+      return new Promise((resolve, reject) => {
+        waiting.set(id, resolve);
+        try {
+          webview.postMessage({ id, ...message });
+        } catch (error) {
+          waiting.delete(id);
+          reject(failureText(error));
+        }
+      });
+    },
+  };
+}
+
 function loopbackTransport() {
   const events = new EventSource("events");
   events.onmessage = (message) => {
@@ -81,6 +115,8 @@ function loopbackTransport() {
 function chooseTransport() {
   const handler = globalThis.webkit?.messageHandlers?.zestwick;
   if (handler) return webViewTransport(handler);
+  const webview = globalThis.chrome?.webview;
+  if (webview) return webView2Transport(webview);
   if (globalThis.location?.protocol === "http:") return loopbackTransport();
   return null;
 }

@@ -28,6 +28,7 @@ export async function loadStatus() {
   $("pref-autosync").checked = prefs.autoSync !== false;
   $("pref-autosync-note").textContent = autoSyncNote(status?.autoSyncElsewhere);
   $("pref-autoinstall").checked = prefs.autoInstallAddon !== false;
+  $("pref-notify").checked = prefs.notify !== false;
   $("pref-autostart").checked = status?.autostart === true;
   $("pref-autoinstall-note").textContent =
     "Installs the addon that ships with this app (v" + status?.addonVersion + ") into your WoW Forever client.";
@@ -77,5 +78,7 @@ export function setUpSettings() {
   });
   const autoInstall = $("pref-autoinstall");
   autoInstall.addEventListener("change", () => savePreference("autoInstallAddon", autoInstall.checked, autoInstall));
+  const notify = $("pref-notify");
+  notify.addEventListener("change", () => savePreference("notify", notify.checked, notify));
   $("pref-autostart").addEventListener("change", changeAutostart);
 }

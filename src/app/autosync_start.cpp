@@ -16,7 +16,7 @@ class SyncEntry final : public SyncRunner {
  public:
   explicit SyncEntry(AppContext ctx) : ctx_(ctx) {}
   // The outcome reaches the window through the run's own events.
-  void run_sync() override { (void)zw::run_sync(ctx_, false); }
+  void run_sync() override { (void)zw::run_sync(ctx_, SyncTrigger::scheduler); }
 
  private:
   AppContext ctx_;

@@ -68,7 +68,7 @@ const std::vector<Command>& commands() {
        [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return pair_status(ctx.state); }},
       {"logout", background,
        [](AppContext& ctx, const CommandArgs&) -> Result<Json> { logout(ctx.state); return Json(nullptr); }},
-      {"sync_now", background, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return run_sync(ctx, true); }},
+      {"sync_now", background, [](AppContext& ctx, const CommandArgs&) -> Result<Json> { return run_sync(ctx, SyncTrigger::window); }},
   };
   return table;
 }

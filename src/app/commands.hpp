@@ -12,6 +12,7 @@
 namespace zw {
 
 class CompanionState;
+class SyncNotifier;
 
 // Where events to the page go. May be called from any thread.
 class EventSink {
@@ -33,6 +34,7 @@ struct AppContext {
   CompanionState& state;
   EventSink& events;
   TrayControl* tray = nullptr;
+  SyncNotifier* notifier = nullptr;  // desktop notifications after sync runs; none: no notifications
 };
 
 enum class CommandKind {

@@ -1,9 +1,13 @@
 #include "cli/watch.hpp"
 
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/autosync_start.hpp"
+#include "app/desktop_notice_sender.hpp"
+#include "app/sync_notifier.hpp"
 #include "app/folder_locks.hpp"
 #include "cli/stderr_events.hpp"
 #include "cli/stop_signal.hpp"
@@ -40,6 +44,11 @@ int watch() {
   }
   StderrEvents events;
   zw::AppContext ctx{state, events, nullptr};
+  // Notifications after syncs, where the system offers a way without a window.
+  std::unique_ptr<zw::NoticeSender> notices = zw::desktop_notice_sender();
+  std::optional<zw::SyncNotifier> notifier;
+  if (notices) notifier.emplace(*notices);
+  if (notifier) ctx.notifier = &*notifier;
   zw::SteadyTickClock clock;
   std::thread scheduler([&] { zw::run_scheduler(ctx, clock); });
   std::cerr << "zestwick-cli: auto-sync started; SIGINT or SIGTERM stops it\n" << std::flush;

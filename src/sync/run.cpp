@@ -1,9 +1,13 @@
 #include "sync/run.hpp"
 
 #include <mutex>
+#include <optional>
+#include <set>
+#include <vector>
 
 #include "app/folder_locks.hpp"
 #include "app/prefs.hpp"
+#include "app/sync_notifier.hpp"
 #include "common/clip_text.hpp"
 #include "common/time.hpp"
 #include "sync/auth/refresh.hpp"
@@ -63,9 +67,32 @@ Json sync_result(const Result<Json>& run, Timestamp at) {
   return result;
 }
 
-}  // namespace
+// A successful run: its summary, and the assignment items it wrote into
+// data.lua when the data file was read back.
+struct FinishedRun {
+  Json summary;
+  std::optional<std::vector<Json>> delivered_assignments;
+};
 
-Result<Json> perform_sync(CompanionState& state, bool force_upload) {
+// The inbox items that came from the assignments list (the first
+// `fetched.assignments` of the fetched items).
+std::vector<Json> inbox_assignments(const FetchedItems& fetched, const Inbox& inbox) {
+  std::set<std::string> ids;
+  for (std::size_t i = 0; i < fetched.assignments && i < fetched.items.size(); ++i) {
+    const Json& item = fetched.items[i];
+    if (!item.is_object()) continue;
+    auto id = item.find("id");
+    if (id != item.end() && id->is_string()) ids.insert(id->get<std::string>());
+  }
+  std::vector<Json> out;
+  for (const Json& item : inbox.items) {
+    auto id = item.find("id");
+    if (id != item.end() && id->is_string() && ids.contains(id->get<std::string>())) out.push_back(item);
+  }
+  return out;
+}
+
+Result<FinishedRun> perform_run(CompanionState& state, bool force_upload) {
   std::unique_lock running(state.sync_lock(), std::try_to_lock);
   if (!running.owns_lock()) return fail(std::string(kAlreadyRunning));
   // Other programs with the same config folder write the same data.lua: one
@@ -108,17 +135,37 @@ Result<Json> perform_sync(CompanionState& state, bool force_upload) {
   const bool verified = verify_data_files(clients);
   const std::string message = sync_message(inbox.items.size(), verified, inbox.left_out);
   record_pending_inbox(inbox.items.size(), verified);
-  return summary_json(uploaded->response, *fetched, inbox, addon_version, verified, message);
+  FinishedRun finished{summary_json(uploaded->response, *fetched, inbox, addon_version, verified, message), {}};
+  if (verified) finished.delivered_assignments = inbox_assignments(*fetched, inbox);
+  return finished;
+}
+
+}  // namespace
+
+Result<Json> perform_sync(CompanionState& state, bool force_upload) {
+  return perform_run(state, force_upload).transform([](FinishedRun&& run) { return std::move(run.summary); });
+}
+
+Result<Json> run_sync(AppContext& ctx, SyncTrigger trigger) {
+  ctx.events.emit("sync-started", nullptr);
+  Result<FinishedRun> finished = perform_run(ctx.state, trigger != SyncTrigger::scheduler);
+  if (!finished && finished.error() == kAlreadyRunning) return fail(finished.error());
+  std::optional<std::vector<Json>> delivered;
+  Result<Json> run = std::move(finished).transform([&delivered](FinishedRun&& r) {
+    delivered = std::move(r.delivered_assignments);
+    return std::move(r.summary);
+  });
+  Json result = sync_result(run, now_utc());
+  (void)set_prefs(Json{{"lastSync", result}});
+  // The notification goes out before the window hears the outcome, so whoever
+  // sees "sync-state" sees a run that is done in every respect.
+  if (ctx.notifier) ctx.notifier->after_sync(trigger, run, delivered ? &*delivered : nullptr);
+  ctx.events.emit("sync-state", result);
+  return run;
 }
 
 Result<Json> run_sync(AppContext& ctx, bool force_upload) {
-  ctx.events.emit("sync-started", nullptr);
-  Result<Json> run = perform_sync(ctx.state, force_upload);
-  if (!run && run.error() == kAlreadyRunning) return run;
-  Json result = sync_result(run, now_utc());
-  (void)set_prefs(Json{{"lastSync", result}});
-  ctx.events.emit("sync-state", result);
-  return run;
+  return run_sync(ctx, force_upload ? SyncTrigger::window : SyncTrigger::scheduler);
 }
 
 }  // namespace zw

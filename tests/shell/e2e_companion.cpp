@@ -749,6 +749,57 @@ TEST_F(CompanionProgram, AHiddenWindowsPageKeepsDrawingWhatHappens) {
   }
 }
 
+// A sync that brings new assignments while the window is hidden sends one
+// notification with the program's icon, desktop entry and a default action;
+// the service reporting that action clicked brings the window back.
+TEST_F(CompanionProgram, ClickingTheNotificationOfNewAssignmentsOpensTheWindow) {
+  PrivateBus bus(dir);
+  ASSERT_FALSE(bus.address().empty());
+  ASSERT_EQ(bus.start_keyring(dir), "");
+  LineChild watcher({ZW_TRAY_WATCHER_PATH, "--host"}, bus.env());
+  ASSERT_TRUE(watcher.wait_for("ready"));
+  const fs::path record = dir / "notifications.jsonl";
+  zwtest::RunningProcess service({ZW_NOTIFICATION_STANDIN, "--record", record.string(), "--answer-delay-ms", "200",
+                                  "--click-default"},
+                                 {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
+  ASSERT_EQ(service.next_error_line(), "ready");
+  zwtest::GuildDevServer guild({"--auto-redirect"});
+  const fs::path prefix = dir / "prefix";
+  const fs::path client = prefix / "drive_c/Program Files (x86)/World of Warcraft/_forever_";
+  fs::create_directories(client / "Interface/AddOns");
+  fs::copy(fs::path(ZW_SOURCE_DIR) / "tools/demo/_forever_", client, fs::copy_options::recursive);
+  zwtest::write_file(client / "Wow.exe", "MZ");
+  auto env = bus.env();
+  env.insert({{"WINEPREFIX", prefix.string()}, {"ZESTWICK_BASE_URL", guild.url()}, {"BROWSER", ZW_TEST_BROWSER}});
+  std::map<std::string, std::optional<std::string>> cli_env(env.begin(), env.end());
+  cli_env.insert({{"HOME", (dir / "home").string()}, {"APPDATA", (dir / "appdata").string()}});
+  auto paired = zwtest::run_process({zwtest::cli_path(), "pair"}, cli_env);
+  ASSERT_EQ(paired.exit_code, 0) << paired.err;
+
+  Companion app(dir, env);
+  auto window = wait_for_page(app);
+  ASSERT_NE(window.id, 0u);
+  ASSERT_TRUE(eventually([&] { return app.trace_count("tray host: present") == 1; })) << app.output();
+  x.request_close(window.id);
+  ASSERT_TRUE(eventually([&] { return hidden(app); }));
+  // The scheduler's first sync (5 seconds after start) brings the stand-in's assignments.
+  const fs::path log = app.appdata() / "ZestwickCompanion/companion.log";
+  ASSERT_TRUE(eventually([&] { return fs::exists(log) && zwtest::read_file(log).find(" notified: ") != std::string::npos; },
+                         60s)) << app.output();
+  std::istringstream lines(zwtest::read_file(record));
+  std::vector<zw::Json> calls;
+  for (std::string line; std::getline(lines, line);) calls.push_back(zw::Json::parse(line));
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0]["title"], "Zestwick Companion");
+  EXPECT_TRUE(calls[0]["body"].get<std::string>().ends_with(" new assignment updates \u2014 /reload in game to see them"))
+      << calls[0].dump();
+  EXPECT_EQ(calls[0]["icon"], "zestwick-companion");
+  EXPECT_EQ(calls[0]["hints"]["desktop-entry"], "com.zestwick.companion");
+  ASSERT_FALSE(calls[0]["actions"].empty());
+  EXPECT_EQ(calls[0]["actions"][0], "default");
+  EXPECT_TRUE(eventually([&] { return shown(app); })) << app.output();
+}
+
 // Without a tray host nothing could bring a hidden window back: closing it
 // ends the program, with exit code 0.
 TEST_F(CompanionProgram, WithoutATrayHostClosingTheWindowEndsTheProgram) {

@@ -14,7 +14,9 @@ if(TARGET zestwick-companion)
   target_compile_definitions(shell_e2e PRIVATE ZW_COMPANION_PATH="$<TARGET_FILE:zestwick-companion>"
                              ZW_TRAY_WATCHER_PATH="$<TARGET_FILE:tray-watcher-standin>"
                              ZW_TEST_BROWSER="$<TARGET_FILE:zw-test-browser>")
-  add_dependencies(shell_e2e zestwick-companion tray-watcher-standin zw-test-browser zestwick-cli)
+  add_dependencies(shell_e2e zestwick-companion tray-watcher-standin zw-test-browser zestwick-cli
+                   notification-standin)
+  target_compile_definitions(shell_e2e PRIVATE ZW_NOTIFICATION_STANDIN="$<TARGET_FILE:notification-standin>")
 
   # A newer build of the same program for the end-to-end self-update: the
   # program's own objects with a higher version linked in.

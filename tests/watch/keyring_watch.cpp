@@ -25,6 +25,7 @@
 #include "common/json.hpp"
 #include "common/paths.hpp"
 #include "common/time.hpp"
+#include "notify/session_bus.hpp"
 #include "support/guild_devserver.hpp"
 #include "support/helpers.hpp"
 #include "sync/auth/credentials.hpp"
@@ -166,7 +167,14 @@ TEST_F(WatchTest, SignedInItSyncsAtTheFirstTickAndStopsOnSigterm) {
   ASSERT_TRUE(state) << events[1];
   EXPECT_EQ((*state)["ok"], true) << events[1];
 
-  std::string log = zwtest::read_file(log_path());
+  const std::string whole = zwtest::read_file(log_path());
+  // The sync's new assignments are announced after it: one more line, saying
+  // whether the session's notification service showed them.
+  const std::string log = whole.substr(0, whole.find('\n') + 1);
+  const std::string notice = whole.substr(log.size());
+  EXPECT_TRUE(notice.find(" notification not shown: ") != std::string::npos ||
+              notice.find(" notified: ") != std::string::npos) << whole;
+  EXPECT_EQ(std::count(notice.begin(), notice.end(), '\n'), 1) << whole;
   // Whether a game runs is read from the machine's process list, where a
   // test running beside this one may hold a process of the game's name.
   std::string message = " syncing: companion started (game running: false)\n";
@@ -184,6 +192,44 @@ TEST_F(WatchTest, SignedInItSyncsAtTheFirstTickAndStopsOnSigterm) {
   EXPECT_EQ(uploads, 1);
 
   EXPECT_EQ(watch.stop(SIGTERM), 0) << watch.transcript();
+}
+
+// The first sync brings the stand-in's assignments; its notification goes out
+// before the sync-state event, so the service's record is complete after it.
+TEST_F(WatchTest, NotifiesNewAssignmentsUnlessSwitchedOff) {
+  fs::path client = dir_ / "prefix/drive_c/Program Files (x86)/World of Warcraft/_forever_";
+  fs::create_directories(client);
+  fs::copy(fs::path(ZW_SOURCE_DIR) / "tools/demo/_forever_", client, fs::copy_options::recursive);
+  zwtest::write_file(client / "Wow.exe", "MZ");
+  sign_in();
+  zwtest::NotificationStandin service(dir_ / "notifications.jsonl");
+  ASSERT_TRUE(service.ready());
+
+  struct Case {
+    const char* config;
+    bool notified;
+  } cases[] = {{R"({"notify":false})", false}, {"{}", true}};
+  for (const Case& c : cases) {
+    fs::remove_all(dir_ / "ZestwickCompanion");
+    zwtest::write_file(dir_ / "ZestwickCompanion/config.json", c.config);
+    WatchProcess watch(env());
+    const int pid = watch.pid();
+    auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (auto line = watch.next_line(deadline)) {
+      if (line->starts_with("event sync-state ")) break;
+    }
+    ASSERT_EQ(watch.stop(SIGTERM), 0) << watch.transcript();
+    ASSERT_NE(watch.transcript().find("event sync-state {\"assignments\""), std::string::npos) << watch.transcript();
+    // Only this watch's calls: the desktop program's tests may share the bus.
+    const auto bodies = service.bodies(pid);
+    if (!c.notified) {
+      EXPECT_TRUE(bodies.empty()) << c.config;
+      EXPECT_TRUE(fs::exists(dir_ / "ZestwickCompanion/notified.json"));
+      continue;
+    }
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_TRUE(bodies[0].ends_with(" new assignment updates \u2014 /reload in game to see them")) << bodies[0];
+  }
 }
 
 TEST_F(WatchTest, SigintBeforeTheFirstTickStopsWithoutSyncing) {

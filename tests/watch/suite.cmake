@@ -7,3 +7,6 @@ add_dependencies(test_watch_keyring guild-devserver zestwick-cli)
 zestwick_warnings(test_watch_keyring)
 gtest_discover_tests(test_watch_keyring DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                      PROPERTIES TIMEOUT 180 RESOURCE_LOCK secret_service)
+# The notification tests use the stand-in service on the session's own bus.
+add_dependencies(test_watch_keyring notification-standin)
+target_compile_definitions(test_watch_keyring PRIVATE ZW_NOTIFICATION_STANDIN="$<TARGET_FILE:notification-standin>")

@@ -7,18 +7,18 @@
 # with a browser program of its own system that follows the stand-in's
 # redirect to the loopback callback), syncs the demo client (sync_now) and
 # signs out (logout); compared are the answers, what the sync wrote into the
-# client (data.lua and the data addon's files), the preferences the window
-# shows, and what the stand-in received (the upload body, the requests in
-# order, the sign-ins left).
+# client (data.lua and the data addon's files, the raid maps' slot index and
+# textures), the preferences the window shows, and what the stand-in received
+# (the upload body, the requests in order, the sign-ins left).
 # Run one at a time (the Windows program's preferences and sign-in live in the
 # Wine prefix), inside scripts/session (the Linux program keeps its sign-in in
 # the Secret Service).
 # Usage: cli_matches_linux.sh WINDOWS_CLI LINUX_CLI WINE_RUN GUILD_DEVSERVER
-#          LINUX_BROWSER WINDOWS_BROWSER DEMO_CLIENT
+#          LINUX_BROWSER WINDOWS_BROWSER DEMO_CLIENT TEXTURE_DIFF
 set -euo pipefail
 windows_cli="$1" linux_cli="$2" wine_run="$3" guild_devserver="$4" linux_browser="$5" windows_browser="$6"
-demo_client="$7"
-for program in "$linux_cli" "$guild_devserver" "$linux_browser"; do
+demo_client="$7" texture_diff="$8"
+for program in "$linux_cli" "$guild_devserver" "$linux_browser" "$texture_diff"; do
   if [ ! -x "$program" ]; then
     echo "missing from the Linux build: $program (build the dev preset first)" >&2
     exit 1
@@ -33,6 +33,16 @@ fi
 # the Windows program's preferences start empty by removing its folder there.
 appdata_windows="$("$wine_run" --prefix)/drive_c/users/$(id -un)/AppData/Roaming/ZestwickCompanion"
 rm -rf "$appdata_windows"
+
+# The maps' text asks for sans-serif: fontconfig gives the Linux program DejaVu
+# Sans; the Windows program reads the user's font folder for "Segoe UI". The
+# same font files under that name make the two textures comparable.
+user_fonts="$("$wine_run" --prefix)/drive_c/users/$(id -un)/AppData/Local/Microsoft/Windows/Fonts"
+mkdir -p "$user_fonts"
+for face in DejaVuSans DejaVuSans-Bold; do
+  "$(dirname "$texture_diff")/zw-test-renamed-font" "/usr/share/fonts/truetype/dejavu/$face.ttf" \
+    "$user_fonts/zw-test-segoe-ui-$face.ttf" "Segoe UI"
+done
 
 work=$(mktemp -d)
 # Both programs keep their sign-in in the system's store (the Secret Service;
@@ -192,17 +202,15 @@ pair_and_sync windows
 # - the User-Agent of the sign-in page's request: the browser's, not ours;
 # - Windows paths (Z:\...), written as the Linux paths they name (run_windows).
 # The tokens the stand-in makes up never reach an answer, a file or its log.
-# Left out: the raid maps. The Windows build has no SVG renderer yet, so its
-# sync leaves every map out (an empty maps table in data.lua, an empty
-# maps/index.json, every texture the empty slot's); only the textures of the
-# slots the Linux program left empty are compared.
+# - the pixels of the rendered map textures: the Windows build draws with its
+#   own renderer (zw-test-texture-diff states the tolerance: edges and text
+#   hinting); which slots hold which maps, and the empty slots, are the same.
 normalise() {
   sed -E -e 's/"(at|pairedAt)":"[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}(\.[0-9]+)?\+00:00"/"\1":"TIME"/g' \
          -e 's/receivedAt = [0-9]+/receivedAt = TIME/g' \
          -e 's/"digest":"[0-9a-f]{64}"/"digest":"DIGEST"/g' \
          -e 's#http://127\.0\.0\.1:[0-9]+/api/auth/companion/start\?[^"]*#SIGN-IN-ADDRESS#g' \
-         -e 's#("path":"/api/auth/companion/start","status":[0-9]+,"userAgent":)"[^"]*"#\1"BROWSER"#' \
-         -e 's/,maps = \{[^{}]*\},receivedAt = TIME\}$/,maps = LEFT-OUT,receivedAt = TIME}/'
+         -e 's#("path":"/api/auth/companion/start","status":[0-9]+,"userAgent":)"[^"]*"#\1"BROWSER"#'
 }
 for answer in set_prefs pair pair_status sync_now logout pair_status_after_logout; do
   compare "$answer (demo client, own stand-in)" "$(normalise <"$work/linux/$answer")" "$(normalise <"$work/windows/$answer")"
@@ -214,8 +222,21 @@ compare "the stand-in's sign-ins after logout" "$(cat "$work/linux/standin_state
 compare "files of the data addon" "$(cd "$work/linux/data" && find . -type f | sort)" \
   "$(cd "$work/windows/data" && find . -type f | sort)"
 compare "data.lua" "$(normalise <"$work/linux/data/data.lua")" "$(normalise <"$work/windows/data/data.lua")"
+compare "the maps' slot index" "$(cat "$work/linux/data/maps/index.json")" "$(cat "$work/windows/data/maps/index.json")"
 # The textures the Linux program rendered: those its data.lua's maps table names.
 rendered=$(grep -oE ',maps = \{[^{}]*\},receivedAt = [0-9]+\}$' "$work/linux/data/data.lua" | grep -oE '"map[0-9]+"' | tr -d '"' || true)
+if [ -z "$rendered" ]; then
+  echo "DIFFERENT: the Linux program rendered no map to compare with" >&2
+  failures=$((failures + 1))
+fi
+for texture in $rendered; do
+  if verdict=$("$texture_diff" "$work/linux/data/maps/$texture.tga" "$work/windows/data/maps/$texture.tga"); then
+    echo "close: $texture.tga: $verdict"
+  else
+    echo "DIFFERENT: $texture.tga beyond the tolerance: $verdict" >&2
+    failures=$((failures + 1))
+  fi
+done
 empty_slots() {
   (cd "$1/maps" 2>/dev/null && for texture in map*.tga; do
     grep -qx "${texture%.tga}" <<<"$rendered" || echo "$texture $(sha256sum <"$texture" | cut -c1-64)"

@@ -14,6 +14,9 @@
 #include "sync/api_client.hpp"
 #include "sync/lua_literal.hpp"
 #include "sync/run.hpp"
+#include "sync/maps/placeholders.hpp"
+#include "sync/maps/slot_index.hpp"
+#include "sync/maps/tga.hpp"
 #include "sync/state.hpp"
 
 namespace fs = std::filesystem;
@@ -124,6 +127,28 @@ TEST_F(StandIn, ForcedSyncUploadsTheCaptureAndWritesTheDataAddon) {
   std::string data = zwtest::read_file(client / "Interface/AddOns/ZestwickData/data.lua");
   EXPECT_TRUE(data.starts_with("ZestwickData = {items = {{id = \"asg-mc-1217-r4\""));
   EXPECT_EQ(data.find("rn-1217"), std::string::npos);
+
+  // The plan's maps were rendered into the client's slots: each slot the
+  // index names (entry i is file map<i+1>.tga) holds a 1024 x 1024 texture with the map drawn in its top rows.
+  fs::path maps = client / "Interface/AddOns/ZestwickData/maps";
+  zw::SlotIndex index = zw::read_slot_index(maps);
+  int rendered = 0;
+  for (int slot = 0; slot < zw::kMapSlots; ++slot) {
+    std::string texture = zwtest::read_file(maps / (zw::map_slot_name(slot + 1) + ".tga"));
+    if (!index.slots[std::size_t(slot)]) {
+      EXPECT_EQ(texture, zw::placeholder_tga()) << "slot " << slot;
+      continue;
+    }
+    ++rendered;
+    ASSERT_EQ(texture.size(), 4'194'322u) << "slot " << slot;
+    // Its lowest 448 rows (first in the file) are transparent; the map above is drawn.
+    const std::string lower = texture.substr(18, 448u * 1024u * 4u);
+    EXPECT_EQ(lower, std::string(lower.size(), '\0')) << "slot " << slot;
+    const std::string map = texture.substr(18 + lower.size());
+    EXPECT_NE(map, std::string(map.size(), '\0')) << "slot " << slot << " drew nothing";
+    EXPECT_NE(data.find("\"" + zw::map_slot_name(slot + 1) + "\""), std::string::npos) << "slot " << slot;
+  }
+  EXPECT_GT(rendered, 0) << "no map was rendered";
 
   zw::prefs_reset_for_tests();
   Json p = zw::prefs_snapshot();

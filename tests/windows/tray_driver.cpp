@@ -14,11 +14,16 @@
 //   zw-test-tray taskbar-created
 //                           broadcasts "TaskbarCreated", as Explorer does when
 //                           it starts again
+//   zw-test-tray balloon-click
+//                           sends the program's tray icon the callback that
+//                           Explorer sends when the user clicks its balloon
+//                           (NIN_BALLOONUSERCLICK; Wine never sends it)
 // Exits 0 on success, 1 when the window or the menu never showed.
 #include <cstdio>
 #include <cwchar>
 
 #include <windows.h>
+#include <shellapi.h>
 
 namespace {
 
@@ -92,6 +97,19 @@ int page_window() {
   return 1;
 }
 
+// The program's tray callback (version 4: the event in the low word of
+// lParam, the icon id in the high word) to its hidden host window.
+int balloon_click() {
+  constexpr UINT kTrayCallback = WM_APP + 2;
+  constexpr UINT kIconId = 1;
+  HWND host = FindWindowW(L"ZestwickCompanionHost", nullptr);
+  if (!host) {
+    std::fprintf(stderr, "zw-test-tray: the program's window was not found\n");
+    return 1;
+  }
+  return PostMessageW(host, kTrayCallback, 0, MAKELPARAM(NIN_BALLOONUSERCLICK, kIconId)) ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -101,6 +119,7 @@ int wmain(int argc, wchar_t** argv) {
   if (argc == 2 && std::wcscmp(argv[1], L"taskbar-created") == 0) {
     return PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0) ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: zw-test-tray where | choose N | page-window | taskbar-created\n");
+  if (argc == 2 && std::wcscmp(argv[1], L"balloon-click") == 0) return balloon_click();
+  std::fprintf(stderr, "usage: zw-test-tray where | choose N | page-window | taskbar-created | balloon-click\n");
   return 2;
 }

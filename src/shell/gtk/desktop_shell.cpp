@@ -58,6 +58,8 @@ void DesktopShell::show_main_window(const std::string& activation_token) {
   if (parts_->window) parts_->window->show_and_focus(activation_token);
 }
 
+bool DesktopShell::main_window_shown() const { return parts_->window && parts_->window->shown(); }
+
 void DesktopShell::hide_main_window() {
   if (parts_->window) parts_->window->hide();
 }

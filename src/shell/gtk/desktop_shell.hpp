@@ -34,6 +34,8 @@ class DesktopShell {
   // MainWindow::show_and_focus.
   void show_main_window(const std::string& activation_token = "");
   void hide_main_window();
+  // Whether the window is on screen now (any thread).
+  bool main_window_shown() const;
   // Puts `text` on the desktop's clipboard (main thread).
   void set_clipboard_text(const std::string& text);
 

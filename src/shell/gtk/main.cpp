@@ -29,6 +29,8 @@
 #include "app/command_args.hpp"
 #include "app/command_channel.hpp"
 #include "app/commands.hpp"
+#include "app/desktop_notice_sender.hpp"
+#include "app/sync_notifier.hpp"
 #include "app/tray.hpp"
 #include "app/updater_commands.hpp"
 #include "app/worker_pool.hpp"
@@ -75,7 +77,7 @@ class ShellTrayActions final : public zw::TrayActions {
   // The tray's "Sync now": one forced run on the worker pool; the page learns of
   // it through the sync events, the answer is not used.
   void start_sync() override {
-    pool_.submit([this] { (void)zw::run_sync(ctx_, true); });
+    pool_.submit([this] { (void)zw::run_sync(ctx_, zw::SyncTrigger::tray); });
   }
   void show_main_window() override { shell_.show_main_window(); }
   void quit(int exit_code) override { shell_.quit(exit_code); }
@@ -107,6 +109,11 @@ int main() {
   zw::CompanionState state;
   zw::load_stored_sign_in(state);
   zw::AppContext ctx{state, shell.page_events(), nullptr};
+  // Notifications after syncs: clicking one opens the window; a sync started
+  // from the window while it is on screen is not announced.
+  std::unique_ptr<zw::NoticeSender> notices = zw::desktop_notice_sender([&shell] { shell.show_main_window(); });
+  zw::SyncNotifier notifier(*notices, [&shell] { return shell.main_window_shown(); });
+  ctx.notifier = &notifier;
   zw::WorkerPool pool(kWorkerThreads);
   zw::CommandChannel channel(ctx, pool, shell.main_queue());
   if (debug_page) channel.set_trace(zw::gtk::DesktopShell::trace);

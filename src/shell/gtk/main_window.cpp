@@ -61,10 +61,14 @@ MainWindow::MainWindow(CommandChannel& channel, MainWindowOptions options) : opt
 void MainWindow::show_and_focus(const std::string& activation_token) {
   if (!activation_token.empty()) gtk_window_set_startup_id(GTK_WINDOW(window_), activation_token.c_str());
   gtk_widget_show(window_);
+  shown_ = true;
   gtk_window_present_with_time(GTK_WINDOW(window_), gtk_get_current_event_time());
 }
 
-void MainWindow::hide() { gtk_widget_hide(window_); }
+void MainWindow::hide() {
+  gtk_widget_hide(window_);
+  shown_ = false;
+}
 
 gboolean MainWindow::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
   auto* self = static_cast<MainWindow*>(data);

@@ -2,6 +2,7 @@
 // The window "main": a GTK window holding one web view that shows the page
 // from the program's own files. Created once and never destroyed while the
 // program runs; a close request only calls `on_close`, which decides.
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -31,6 +32,8 @@ class MainWindow {
   // token (startup id), when given, lets the desktop raise it for a launch.
   void show_and_focus(const std::string& activation_token = "");
   void hide();
+  // Whether the window is on screen (shown and not hidden since). Any thread.
+  bool shown() const { return shown_.load(); }
 
  private:
   static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer data);
@@ -42,6 +45,7 @@ class MainWindow {
   MainWindowOptions options_;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
+  std::atomic<bool> shown_{false};
 };
 
 }  // namespace zw::gtk

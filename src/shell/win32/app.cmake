@@ -1,5 +1,5 @@
 # zestwick-companion.exe: the Windows desktop program (GUI subsystem, the page
-# over loopback to a browser window, the tray). Included from src/CMakeLists.txt
+# in the WebView2 runtime or over loopback to a browser window, the tray). Included from src/CMakeLists.txt
 # in Windows builds; main.cpp is its entry.
 enable_language(RC)
 find_program(ZW_RSVG_CONVERT rsvg-convert REQUIRED)
@@ -38,6 +38,6 @@ set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/zestwick-companion.rc" 
 
 file(GLOB windows_shell_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/shell/win32/*.cpp")
 add_executable(zestwick-companion WIN32 ${windows_shell_sources} "${CMAKE_CURRENT_BINARY_DIR}/zestwick-companion.rc")
-target_link_libraries(zestwick-companion PRIVATE zestwick_page_host zestwick_core zestwick_ui_assets user32 shell32 ole32)
+target_link_libraries(zestwick-companion PRIVATE zestwick_page_host zestwick_core zestwick_ui_assets user32 shell32 ole32 shlwapi)
 target_link_options(zestwick-companion PRIVATE -municode)
 zestwick_warnings(zestwick-companion)

@@ -120,6 +120,7 @@ void PageWindow::show() {
 void PageWindow::pages_changed(int pages) {
   const int before = pages_;
   pages_ = pages;
+  connected_ = pages > 0;
   if (pages > 0) opened_at_.reset();
   if (before == 0 && pages > 0) shell_log("page: connected");
   if (before > 0 && pages == 0) shell_log("page: closed; the window is hidden");

@@ -6,6 +6,7 @@
 // window is the window being hidden; showing it again opens the page anew
 // unless a page is still connected. Every step is logged, with the page's
 // address but never its key.
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ class PageWindow {
   void show();
   // The number of connected pages changed (main thread).
   void pages_changed(int pages);
+  // Whether a page is connected, that is, the window is on screen (any thread).
+  bool shown() const { return connected_.load(); }
 
  private:
   void open();
@@ -30,6 +33,7 @@ class PageWindow {
 
   PageHostAddress address_;
   int pages_ = 0;
+  std::atomic<bool> connected_{false};
   std::optional<std::chrono::steady_clock::time_point> opened_at_;
 };
 

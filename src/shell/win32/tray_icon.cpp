@@ -33,12 +33,15 @@ NOTIFYICONDATAW icon_data(HWND hwnd) {
   return data;
 }
 
-void copy_tip(NOTIFYICONDATAW& data, const std::wstring& tip) {
-  const std::size_t room = sizeof data.szTip / sizeof data.szTip[0] - 1;
-  const std::size_t length = tip.size() < room ? tip.size() : room;
-  tip.copy(data.szTip, length);
-  data.szTip[length] = L'\0';
+// Copies `text` into a fixed field, cut to fit with its terminating zero.
+template <std::size_t N>
+void copy_field(wchar_t (&field)[N], const std::wstring& text) {
+  const std::size_t length = text.size() < N - 1 ? text.size() : N - 1;
+  text.copy(field, length);
+  field[length] = L'\0';
 }
+
+void copy_tip(NOTIFYICONDATAW& data, const std::wstring& tip) { copy_field(data.szTip, tip); }
 
 }  // namespace
 
@@ -103,6 +106,20 @@ void TrayIcon::set_tooltip(const std::string& text) {
   shell_log("tray: tooltip reads \"" + text + "\"");
 }
 
+Status TrayIcon::show_balloon(const std::string& title, const std::string& text) {
+  NOTIFYICONDATAW data = icon_data(window_.handle());
+  data.uFlags = NIF_INFO;
+  copy_field(data.szInfoTitle, platform::to_utf16(title).value_or(L"Zestwick Companion"));
+  copy_field(data.szInfo, platform::to_utf16(text).value_or(L"?"));
+  // The program's own icon in the balloon.
+  data.dwInfoFlags = NIIF_USER;
+  data.hBalloonIcon = icon_;
+  const bool shown = Shell_NotifyIconW(NIM_MODIFY, &data);
+  shell_log("tray: balloon \"" + title + "\": \"" + text + "\"" + (shown ? "" : " refused"));
+  if (!shown) return fail("the tray icon's balloon was refused: " + windows_error_text(GetLastError()));
+  return {};
+}
+
 std::optional<LRESULT> TrayIcon::handle(UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == taskbar_created_ && taskbar_created_ != 0) {
     // A new taskbar has no icons; one that still shows ours would refuse a
@@ -117,6 +134,9 @@ std::optional<LRESULT> TrayIcon::handle(UINT message, WPARAM wparam, LPARAM lpar
   // Version 4: the event in the low word, the anchor point in wparam.
   if (LOWORD(lparam) == WM_CONTEXTMENU) {
     show_menu(static_cast<short>(LOWORD(wparam)), static_cast<short>(HIWORD(wparam)));
+  } else if (LOWORD(lparam) == NIN_BALLOONUSERCLICK) {
+    shell_log("tray: balloon clicked");
+    if (on_balloon_click_) on_balloon_click_();
   }
   return 0;
 }

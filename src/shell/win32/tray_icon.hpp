@@ -4,6 +4,7 @@
 // callback, TrackPopupMenuEx). The icon is added again when Explorer
 // restarts ("TaskbarCreated"). Each change of a text is logged, so a test
 // can read what the menu says (another process cannot read a menu's texts).
+// Notifications show as the icon's balloon; clicking one opens the window.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,12 @@ class TrayIcon final : public TrayView {
   void set_item_text(std::string_view id, const std::string& text) override;
   void set_tooltip(const std::string& text) override;
 
+  // Shows a balloon from the icon (NIF_INFO) with the program's icon; the call
+  // and its texts are logged. Main thread.
+  Status show_balloon(const std::string& title, const std::string& text);
+  // What clicking a balloon does (NIN_BALLOONUSERCLICK).
+  void on_balloon_click(std::function<void()> handler) { on_balloon_click_ = std::move(handler); }
+
  private:
   TrayIcon(HostWindow& window, HICON icon, OnItem on_item);
   bool add_icon();
@@ -38,6 +45,7 @@ class TrayIcon final : public TrayView {
   HostWindow& window_;
   HICON icon_;
   OnItem on_item_;
+  std::function<void()> on_balloon_click_;
   HMENU menu_ = nullptr;
   std::wstring tooltip_;
   UINT taskbar_created_ = 0;

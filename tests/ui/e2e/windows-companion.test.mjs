@@ -10,12 +10,13 @@ import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, write
 import { tmpdir, userInfo } from "node:os";
 import { join } from "node:path";
 import { after, before, it } from "node:test";
-import { launchBrowser, repo } from "../support/page.mjs";
+import { contentSecurityPolicy as csp, launchBrowser, repo } from "../support/page.mjs";
 
 const companion = process.env.ZW_WINDOWS_COMPANION;
 const cli = process.env.ZW_WINDOWS_CLI;
 const urlBrowser = process.env.ZW_WINDOWS_URL_BROWSER;
 const trayDriver = process.env.ZW_WINDOWS_TRAY;
+const runtimeDouble = process.env.ZW_WEBVIEW_RUNTIME_DOUBLE;
 const devserver = process.env.ZW_DEVSERVER;
 const buildDir = process.env.ZW_BUILD_DIR;
 const prefix = process.env.ZW_DESKTOP_WINEPREFIX;
@@ -70,8 +71,9 @@ function run(command, args) {
 before(async () => {
   if (!ready) return;
   dir = mkdtempSync(join(tmpdir(), "zw-windows-desktop-"));
-  // A private display for Wine's tray window: the test clicks the real icon.
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"], {
+  // A private display for Wine's tray window (the test clicks the real icon),
+  // tall enough for the window at its full size.
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"], {
     stdio: ["ignore", "ignore", "ignore", "pipe"],
     detached: true,
   });
@@ -255,13 +257,48 @@ it("runs the Windows program: page, sign-in, sync, tray, one program per user, q
   await choose(3, "pause");
   await eventually(() => prefs().paused === pausedBefore, "paused flipped back");
 
-  // Sync now runs a sync the page hears of.
+  // Sync now runs a sync the page hears of. The raid leader has posted a new
+  // assignment meanwhile: the tray's sync announces it in the icon's balloon
+  // (the page's own syncs, with the page open, announced nothing).
+  assert.ok(!log().includes("tray: balloon"), log());
+  const lists = await fetch(baseUrl + "/__control/lists", {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: JSON.stringify({ assignments: { body: { items: [{ id: "asg-balloon-1", kind: "ASSIGNMENTS", payload: { note: "Tank the adds" } }] } } }),
+  });
+  assert.equal(lists.status, 200);
   const entries = async () => Number(await page.textContent("#log-count"));
   const before = await entries();
   await choose(1, "sync");
   await eventually(async () => (await entries()) > before, () => "the tray's sync in the activity log\n" + log());
+  const balloon = 'tray: balloon "Zestwick Companion": "1 new assignment update \u2014 /reload in game to see it"';
+  await eventually(() => log().includes(balloon), () => "the balloon\n" + log());
+  // Clicking the balloon shows the window (the page is open, so it is brought forward).
+  const presented = count(log, "page: already open in the browser");
+  run(wine, [trayDriver, "balloon-click"]);
+  await eventually(() => log().includes("tray: balloon clicked"), () => "the balloon click\n" + log());
+  await eventually(() => count(log, "page: already open in the browser") > presented, () => "the page shown\n" + log());
+  // The same item again is not news.
+  const balloons = count(log, "tray: balloon \"");
+  const synced = await entries();
+  await choose(1, "sync");
+  await eventually(async () => (await entries()) > synced, () => "the second tray sync\n" + log());
+  // A balloon goes out before the page hears of its sync: once a later line
+  // (a second click) is read, a balloon of that sync would have been read too.
+  run(wine, [trayDriver, "balloon-click"]);
+  await eventually(() => count(log, "tray: balloon clicked") === 2, () => "the second balloon click\n" + log());
+  assert.equal(count(log, "tray: balloon \""), balloons, log());
 
-  // Closing the browser window hides the window; Open shows the page again.
+  // Closing the browser window hides the window; Open shows the page again,
+  // with its activity log: the program holds every entry the page handed over.
+  const shownLog = () => page.$$eval("#log .log-text", (items) => items.map((item) => item.textContent));
+  const keptLog = async () => {
+    const response = await fetch(pageUrl + "command", { method: "POST", body: JSON.stringify({ command: "kept_activity" }) });
+    return (await response.json()).value.map((entry) => entry.message);
+  };
+  await eventually(async () => JSON.stringify(await keptLog()) === JSON.stringify(await shownLog()), "the activity log kept by the program");
+  const logBefore = await shownLog();
+  assert.ok(logBefore.length >= 3, logBefore.join("\n"));
   await page.close();
   await eventually(() => log().includes("page: closed; the window is hidden"), () => "the hidden window\n" + log());
   await choose(2, "open");
@@ -271,6 +308,11 @@ it("runs the Windows program: page, sign-in, sync, tray, one program per user, q
   await page.goto(pageUrl);
   await eventually(() => count(log, "page: connected") === 2, () => "the page connected again\n" + log());
   await eventually(async () => (await page.textContent("#sync-pill-text")) !== "Starting", "the page running again");
+  // The earlier page's entries, in their order, below what this page logged since.
+  await eventually(async () => {
+    const shown = await shownLog();
+    return JSON.stringify(shown.slice(shown.length - logBefore.length)) === JSON.stringify(logBefore);
+  }, async () => "the same activity log\n" + logBefore.join("\n"));
 
   // Check for updates shows the page and asks it to check: the browser's
   // window (a stand-in window of that title, minimized) comes forward.
@@ -280,7 +322,8 @@ it("runs the Windows program: page, sign-in, sync, tray, one program per user, q
   await choose(4, "check-update");
   await eventually(() => count(log, "page: already open in the browser") > shown, () => "the page shown\n" + log());
   assert.equal(await browserWindow.exited, 0, browserWindow.output() + log());
-  assert.ok(log().includes("page: the browser window brought forward"), log());
+  // The window may come forward before the program's line about it is read.
+  await eventually(() => log().includes("page: the browser window brought forward"), () => "the line about the browser window\n" + log());
 
   // Quit ends the program with 0.
   await choose(5, "quit");
@@ -288,16 +331,128 @@ it("runs the Windows program: page, sign-in, sync, tray, one program per user, q
   assert.ok(log().includes("quitting with exit code 0"), log());
 
   // The web view's runtime, looked up as documented: "0.0.0.0" (set before the
-  // first start) is no runtime; a version per user is one.
+  // first start) is no runtime. A runtime too old, or one whose files are not
+  // where its registration says, is logged with the reason, and the page
+  // opens in the browser as before.
   assert.ok(log().includes("web view: the WebView2 runtime is not installed; the page opens in a browser window"), log());
-  run(wine, ["reg", "add", runtimeKey, "/v", "pv", "/d", "120.0.2210.91", "/f"]);
-  const again = startProcess(wine, [companion], programEnv);
-  await eventually(() => again.output().includes("web view: WebView2 runtime 120.0.2210.91 installed per user; this build shows the page in a browser window"), () => "the runtime found\n" + again.output());
-  await eventually(() => again.output().includes("tray: icon added"), () => "the tray\n" + again.output());
-  const menus = count(again.output, "tray: menu shown");
-  execFileSync("xdotool", ["mousemove", x, y, "click", "3"], { env });
-  await eventually(() => count(again.output, "tray: menu shown") > menus, () => "the tray menu\n" + again.output());
-  run(wine, [trayDriver, "choose", "5"]);
-  assert.equal(await again.exited, 0, again.output());
+  const unusable = [
+    ["80.0.361.111", "web view: the WebView2 runtime 80.0.361.111 (per user) is too old: 86.0.616.0 or later is needed; the page opens in a browser window"],
+    ["120.0.2210.91", "web view: the WebView2 runtime 120.0.2210.91 (per user) could not be used: its DLL could not be loaded from "],
+  ];
+  // Quits a later program through its tray menu.
+  const quitThroughTray = async (program) => {
+    await eventually(() => program.output().includes("tray: icon added"), () => "the tray\n" + program.output());
+    const menus = count(program.output, "tray: menu shown");
+    execFileSync("xdotool", ["mousemove", x, y, "click", "3"], { env });
+    await eventually(() => count(program.output, "tray: menu shown") > menus, () => "the tray menu\n" + program.output());
+    run(wine, [trayDriver, "choose", "5"]);
+    assert.equal(await program.exited, 0, program.output());
+  };
+  const startInBrowser = async (line, environment = programEnv) => {
+    const opened = urls().length;
+    const again = startProcess(wine, [companion], environment);
+    await eventually(() => again.output().includes(line), () => "the reason logged\n" + again.output());
+    await eventually(() => urls().length === opened + 1 && again.output().includes("page: opened at http://127.0.0.1:"), () => "the page in the browser\n" + again.output());
+    await quitThroughTray(again);
+  };
+  for (const [version, line] of unusable) {
+    run(wine, ["reg", "add", runtimeKey, "/v", "pv", "/d", version, "/f"]);
+    await startInBrowser(line);
+  }
+
+  // A runtime where its registration says: the test's stand-in of the
+  // runtime's DLL, which writes down every call the program makes into it and
+  // plays the page (its files, a call from the page, one from another origin).
+  const stateKey = runtimeKey.replace("\\Clients\\", "\\ClientState\\");
+  if (runtimeDouble) {
+    const folder = join(dir, "runtime", "130.0.1.0");
+    mkdirSync(join(folder, "EBWebView", "x64"), { recursive: true });
+    cpSync(runtimeDouble, join(folder, "EBWebView", "x64", "EmbeddedBrowserWebView.dll"));
+    run(wine, ["reg", "add", runtimeKey, "/v", "pv", "/d", "130.0.1.0", "/f"]);
+    run(wine, ["reg", "add", stateKey, "/v", "EBWebView", "/d", windowsPath(folder), "/f"]);
+    const opened = urls().length;
+    const viewed = startProcess(wine, [companion], programEnv);
+    const output = viewed.output;
+    await eventually(() => output().includes("webview-double: page played"), () => "the page played in the web view\n" + output());
+    const origin = "https://app.zestwick.invalid";
+    const calls = lines(output(), "webview-double: ").map((line) => line.slice("webview-double: ".length));
+    const version = run(wine, [cli, "--version"]).replace("zestwick-cli ", "");
+    const expected = [
+      /^CreateWebViewEnvironmentWithOptionsInternal true, kind 0, data C:\\users\\[^\\]+\\AppData\\Local\\ZestwickCompanion\\WebView2, options none$/,
+      'CreateCoreWebView2Controller in "Zestwick Companion", a top-level window',
+      "settings.IsWebMessageEnabled = true",
+      "settings.AreHostObjectsAllowed = false",
+      "settings.AreDevToolsEnabled = false",
+      "add_WebResourceRequested",
+      `AddWebResourceRequestedFilter ${origin}/* context 0`,
+      "add_WebMessageReceived",
+      "add_NavigationStarting",
+      "add_NewWindowRequested",
+      "add_ProcessFailed",
+      "controller.Bounds = 760x800",
+      `Navigate ${origin}/index.html`,
+      "controller.IsVisible = true",
+      `navigation to ${origin}/index.html: allowed`,
+      new RegExp(`^served ${origin}/index\\.html: 200, [1-9]\\d* bytes; Content-Type: text/html.*; Content-Security-Policy: ${csp.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}$`),
+      new RegExp(`^served ${origin}/channel\\.js\\?v=1: 200, [1-9]\\d* bytes; Content-Type: text/javascript`),
+      new RegExp(`^served ${origin}/missing\\.js: 404, 0 bytes; Content-Security-Policy: `),
+      `PostWebMessageAsJson {"id":1,"reply":{"ok":true,"value":${JSON.stringify(version)}}}`,
+      'PostWebMessageAsJson {"id":2,"reply":{"error":"unknown command: no_such_command","ok":false}}',
+      "navigation to https://elsewhere.example/: cancelled",
+      "new window for https://elsewhere.example/: handled by the program",
+      "page played",
+    ];
+    // In this order, each once; whatever else the program asks comes between.
+    let at = 0;
+    for (const want of expected) {
+      const found = calls.findIndex((call, i) => i >= at && (typeof want === "string" ? call === want : want.test(call)));
+      assert.ok(found >= 0, `the call ${want} after call ${at}\n` + calls.join("\n"));
+      at = found + 1;
+    }
+    assert.ok(!calls.some((call) => call.includes('"id":7')), "no answer to another origin's message\n" + calls.join("\n"));
+    assert.ok(output().includes("web view: a message from another page was ignored"), output());
+    assert.ok(output().includes("web view: page loading at " + origin + "/index.html"), output());
+    assert.equal(urls().length, opened, "no browser was opened");
+
+    // Closing the window hides it; the tray's Open shows it again. (The
+    // window opens over Wine's tray window: it is closed before each click
+    // on the icon.)
+    const shown = count(output, "window: shown");
+    const closeWindowOf = async (program) => {
+      const xWindow = execFileSync("xdotool", ["search", "--sync", "--name", "^Zestwick Companion$"], { env, encoding: "utf8" }).trim().split("\n")[0];
+      const hidden = count(program.output, "window: closed; the window is hidden");
+      execFileSync("xdotool", ["windowfocus", "--sync", xWindow, "key", "alt+F4"], { env });
+      await eventually(() => count(program.output, "window: closed; the window is hidden") > hidden, () => "the hidden window\n" + program.output());
+    };
+    await closeWindowOf(viewed);
+    const menus = count(output, "tray: menu shown");
+    execFileSync("xdotool", ["mousemove", x, y, "click", "3"], { env });
+    await eventually(() => count(output, "tray: menu shown") > menus, () => "the tray menu\n" + output());
+    run(wine, [trayDriver, "choose", "2"]);
+    await eventually(() => count(output, "window: shown") > shown, () => "the window shown again\n" + output());
+    await closeWindowOf(viewed);
+    await quitThroughTray(viewed);
+
+    // The page's own process ends: the page is loaded again in the window.
+    const reloaded = startProcess(wine, [companion], { ...programEnv, ZW_TEST_WEBVIEW_PROCESS_FAILED: "1" });
+    await eventually(() => reloaded.output().includes("webview-double: Reload"), () => "the page loaded again\n" + reloaded.output());
+    assert.ok(reloaded.output().includes("web view: the page's process ended; the page is loaded again"), reloaded.output());
+    assert.equal(urls().length, opened, "no browser was opened");
+    await closeWindowOf(reloaded);
+    await quitThroughTray(reloaded);
+
+    // The runtime's browser process ends: the page opens in the browser.
+    await startInBrowser(
+      "web view: the WebView2 runtime 130.0.1.0 (per user) could not be used: its browser process ended; the page opens in a browser window",
+      { ...programEnv, ZW_TEST_WEBVIEW_PROCESS_FAILED: "0" },
+    );
+
+    // A runtime whose environment fails: the HRESULT is the reason.
+    await startInBrowser(
+      "web view: the WebView2 runtime 130.0.1.0 (per user) could not be used: creating the web view's environment failed: HRESULT 0x80070002",
+      { ...programEnv, ZW_TEST_WEBVIEW_FAIL: "1" },
+    );
+    run(wine, ["reg", "delete", stateKey, "/f"]);
+  }
   run(wine, ["reg", "delete", runtimeKey, "/f"]);
 });

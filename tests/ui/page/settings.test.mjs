@@ -9,16 +9,21 @@ const checked = (page, id) => page.page.isChecked("#" + id);
 
 describe("status load", () => {
   const rows = [
-    { prefs: {}, autostart: false, want: [true, true, false] },
-    { prefs: { autoSync: false, autoInstallAddon: false }, autostart: true, want: [false, false, true] },
-    { prefs: { autoSync: null, autoInstallAddon: "no" }, autostart: "yes", want: [true, true, false] },
+    { prefs: {}, autostart: false, want: [true, true, false, true] },
+    { prefs: { autoSync: false, autoInstallAddon: false, notify: false }, autostart: true, want: [false, false, true, false] },
+    { prefs: { autoSync: null, autoInstallAddon: "no", notify: "no" }, autostart: "yes", want: [true, true, false, true] },
   ];
   for (const { prefs, autostart, want } of rows) {
     it(JSON.stringify({ prefs, autostart }), async () => {
       const page = await start({ answers: { get_status: { value: { ...status({ autostart, addonVersion: "0.12.1" }), prefs } } } });
       await page.ready();
       assert.deepEqual(
-        [await checked(page, "pref-autosync"), await checked(page, "pref-autoinstall"), await checked(page, "pref-autostart")],
+        [
+          await checked(page, "pref-autosync"),
+          await checked(page, "pref-autoinstall"),
+          await checked(page, "pref-autostart"),
+          await checked(page, "pref-notify"),
+        ],
         want,
       );
       assert.equal(await page.text("#pref-autoinstall-note"), "Installs the addon that ships with this app (v0.12.1) into your WoW Forever client.");
@@ -64,8 +69,9 @@ describe("start-up failures", () => {
     it(`${failing} failing stops the sequence`, async () => {
       const page = await start({ answers: { [failing]: { error: "it broke" } } });
       await page.ready();
-      // The version line reads the program's version beside the sequence.
-      const sequence = (await page.callNames()).filter((name) => name !== "app_version");
+      // The version line reads the program's version, and the activity log
+      // what the program kept, beside the sequence.
+      const sequence = (await page.callNames()).filter((name) => name !== "app_version" && name !== "kept_activity");
       assert.deepEqual(sequence, calls);
       assert.ok((await page.log()).includes("startup error: it broke"));
       assert.deepEqual(await page.toasts(), ["Something went wrong at startup: it broke"]);
@@ -78,6 +84,7 @@ describe("switches", () => {
   const rows = [
     { id: "pref-autosync", key: "autoSync" },
     { id: "pref-autoinstall", key: "autoInstallAddon" },
+    { id: "pref-notify", key: "notify" },
   ];
   for (const { id, key } of rows) {
     it(`${key}: saved when turned off`, async () => {

@@ -143,6 +143,38 @@ describe("activity", () => {
     assert.equal(await page.page.locator("#log-count.alert").count(), 0, "no mark while open");
   });
 
+  it("shows what the program kept of an earlier page below its own entries, then hands new ones over in order", async () => {
+    const page = await start({ answers: { kept_activity: { hold: true }, keep_activity: { value: null }, pair_status: { hold: true } } });
+    await page.settled();
+    await log(page, [["while asking"]]);
+    await page.settle("kept_activity", {
+      value: [
+        { at: "2026-12-14T11:59:00.000Z", message: "earlier two", tone: "error" },
+        { at: "not a time", message: "skipped", tone: "info" },
+        { at: "2026-12-14T11:58:00.000Z", message: "earlier one", tone: "info" },
+      ],
+    });
+    await page.settled();
+    assert.deepEqual(await page.log(), ["while asking", "earlier two", "earlier one"]);
+    assert.equal(await page.text("#log-count"), "3");
+    assert.equal(await page.page.locator("#log-count.alert").count(), 0, "an old error is no news");
+    await log(page, [["after", "ok"]]);
+    await page.settled();
+    const at = "2026-12-14T12:00:00.000Z";
+    assert.deepEqual((await page.calls("keep_activity")).map((c) => c.args), [
+      { entries: [{ at, message: "while asking", tone: "info" }] },
+      { entries: [{ at, message: "after", tone: "ok" }] },
+    ]);
+  });
+
+  it("keeps its log to itself where the program keeps nothing", async () => {
+    const page = await ready();
+    await log(page, [["one"]]);
+    await page.settled();
+    assert.equal((await page.calls("kept_activity")).length, 1);
+    assert.equal((await page.calls("keep_activity")).length, 0);
+  });
+
   it("gives the log as text, newest first", async () => {
     const page = await start({ answers: { pair_status: { hold: true } } });
     await log(page, [["one"], ["two", "error"]]);

@@ -1,3 +1,4 @@
+// The map renderer of the Linux build: librsvg drawing through cairo.
 #include "sync/maps/render.hpp"
 
 #include <cmath>
@@ -75,12 +76,6 @@ Canvas draw_map(const MapDrawing& drawing) {
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);
   return canvas;
-}
-
-Result<std::string> render_map_texture(std::string_view svg) {
-  auto drawing = parse_map_svg(svg);
-  if (!drawing) return fail(drawing.error());
-  return encode_tga(draw_map(*drawing));
 }
 
 }  // namespace zw
