@@ -13,5 +13,6 @@ add_executable(fuzz_data_only_reader_corpus
 target_link_libraries(fuzz_data_only_reader_corpus PRIVATE zestwick_core)
 zestwick_warnings(fuzz_data_only_reader_corpus)
 add_test(NAME fuzz.data_only_reader.corpus
-         COMMAND fuzz_data_only_reader_corpus "${CMAKE_CURRENT_LIST_DIR}/corpus/data_only_reader")
+         COMMAND fuzz_data_only_reader_corpus "${CMAKE_CURRENT_LIST_DIR}/corpus/data_only_reader"
+                 "${CMAKE_CURRENT_LIST_DIR}/corpus/saved_variables" "${CMAKE_CURRENT_LIST_DIR}/../../tools/demo/_forever_/WTF")
 set_tests_properties(fuzz.data_only_reader.corpus PROPERTIES TIMEOUT 300)

@@ -1,1 +1,0 @@
-ZestwickDB = { characters = { ["Ann-Realm"] = { level = 60 } }, schemaVersion = 2 }

@@ -1,1 +1,0 @@
-local t = {} t.self = t ZestwickDB = { t = t }

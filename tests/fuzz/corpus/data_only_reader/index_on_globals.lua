@@ -1,1 +1,0 @@
-setmetatable(_G, { __index = function(_, k) return { k = k } end })

@@ -1,1 +1,0 @@
-ZestwickDB = { list = { "a", "b", "c" }, sparse = { [1] = "a", [3] = "c" }, mixed = { "a", x = 1 } }

@@ -1,1 +1,0 @@
-ZestwickDB = { string.format("%d", 1) }

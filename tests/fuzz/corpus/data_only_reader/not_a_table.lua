@@ -1,1 +1,0 @@
-ZestwickDB = "not a table"

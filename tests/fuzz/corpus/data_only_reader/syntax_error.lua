@@ -1,4 +1,0 @@
-ZestwickDB = {
-  a = 1
-  b = 2
-}

@@ -1,1 +1,0 @@
-local t = { 1 } for i = 1, 40 do t = { t, t } end ZestwickDB = t
