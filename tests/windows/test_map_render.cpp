@@ -1,5 +1,6 @@
-// Under Wine: the Windows build's map renderer draws what the Linux one does
-// (tests/maps/test_render.cpp), with its fonts from the user's font folder.
+// Under Wine: the Windows build's map renderer's own cases (the texture's
+// frame is in tests/maps/test_render_frame.cpp, shared with Linux): pictures,
+// and its fonts from the user's font folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -51,49 +52,12 @@ std::string dejavu_sans() { return zwtest::read_file("Z:/usr/share/fonts/truetyp
 
 }  // namespace
 
-TEST(WindowsMapRender, DocumentFillsTheTopOfTheTextureStretchedToSixteenByNine) {
-  struct Case {
-    int width, height;
-  };
-  for (Case c : {Case{1920, 1080}, Case{1000, 1000}}) {
-    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    std::string tga = render(svg(c.width, c.height,
-                                 "<rect width='100%' height='100%' fill='#0000ff'/>"
-                                 "<rect width='" + std::to_string(c.width / 2) + "' height='" +
-                                     std::to_string(c.height / 2) + "' fill='#ff0000'/>"));
-    ASSERT_EQ(tga.size(), 4'194'322u);
-    EXPECT_EQ(texture_pixel(tga, 0, 0), kRed);
-    EXPECT_EQ(texture_pixel(tga, 510, 286), kRed);
-    EXPECT_EQ(texture_pixel(tga, 514, 286), kBlue);
-    EXPECT_EQ(texture_pixel(tga, 510, 290), kBlue);
-    EXPECT_EQ(texture_pixel(tga, 1023, 575), kBlue);
-    EXPECT_EQ(texture_pixel(tga, 0, 576), kClear);
-    EXPECT_EQ(texture_pixel(tga, 1023, 1023), kClear);
-  }
-}
-
-TEST(WindowsMapRender, LowestRowsTransparentAndHalfTransparentWhiteAtFullStrength) {
-  std::string tga = render(svg(1600, 900, "<rect width='100%' height='100%' fill='#ffffff' fill-opacity='0.5'/>"));
-  ASSERT_EQ(tga.size(), 4'194'322u);
-  const std::string lower = tga.substr(18, 448u * 1024u * 4u);
-  EXPECT_EQ(lower, std::string(lower.size(), '\0'));
-  EXPECT_EQ(texture_pixel(tga, 300, 300), (std::array<int, 4>{255, 255, 255, 128}));
-  EXPECT_EQ(texture_pixel(tga, 0, 575), (std::array<int, 4>{255, 255, 255, 128}));
-}
-
 TEST(WindowsMapRender, DataPicturesDraw) {
   std::string tga = render(svg(300, 100,
                                "<image x='200' width='100' height='100' preserveAspectRatio='none' "
                                "href='data:image/png;base64," + std::string(kGreenPng) + "'/>"));
   EXPECT_EQ(texture_pixel(tga, 853, 288), kGreen);
   EXPECT_EQ(texture_pixel(tga, 170, 288), kClear);
-}
-
-TEST(WindowsMapRender, UnusableDocumentsFail) {
-  for (const std::string& text : {std::string("this is not a drawing"), std::string(""), svg(0, 900, ""),
-                                  svg(16385, 900, ""), std::string("<svg xmlns='http://www.w3.org/2000/svg'/>")}) {
-    EXPECT_FALSE(zw::render_map_texture(text)) << text;
-  }
 }
 
 // Fonts come from the user's font folder; a family the document names is drawn
