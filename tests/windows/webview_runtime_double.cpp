@@ -66,29 +66,7 @@ void later(std::function<void()> task) {
 
 // IUnknown for one interface, with a reference count.
 template <class Interface, const IID& iid>
-class Object : public Interface {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID wanted, void** out) override {
-    if (!out) return E_POINTER;
-    if (IsEqualIID(wanted, IID_IUnknown) || IsEqualIID(wanted, iid)) {
-      *out = static_cast<Interface*>(this);
-      this->AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-  virtual ~Object() = default;
-
- private:
-  ULONG references_ = 1;
-};
+using Object = zw::win32::ComUnknown<Interface, iid>;
 
 constexpr IID kIidResponse = {0xaafcc94f, 0xfa27, 0x48fd, {0x97, 0xdf, 0x83, 0x0e, 0xf7, 0x5a, 0xae, 0xc9}};
 

@@ -1,7 +1,8 @@
 #pragma once
-// Two small COM helpers for the web-view host: a reference that releases what
-// it holds, and a handler object (one Invoke method) made from a function, as
-// the runtime's completed and event handlers are.
+// Small COM helpers for the web-view host: a reference that releases what it
+// holds, IUnknown for an object of one interface, and a handler object (one
+// Invoke method) made from a function, as the runtime's completed and event
+// handlers are.
 #include <atomic>
 #include <functional>
 #include <utility>
@@ -51,23 +52,17 @@ class ComRef {
   Interface* pointer_ = nullptr;
 };
 
-// A handler object answering QueryInterface for IUnknown and `iid`; made with
-// one reference, which the maker hands on or releases.
-template <class Interface, const IID& iid, class... Args>
-class ComHandler final : public Interface {
+// IUnknown for an object of one interface: QueryInterface answers IUnknown
+// and `iid`; the object starts with one reference and is deleted at the last
+// Release.
+template <class Interface, const IID& iid>
+class ComUnknown : public Interface {
  public:
-  using Function = std::function<HRESULT(Args...)>;
-  static ComRef<Interface> make(Function function) {
-    ComRef<Interface> ref;
-    *ref.put() = new ComHandler(std::move(function));
-    return ref;
-  }
-
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID wanted, void** out) override {
     if (!out) return E_POINTER;
     if (IsEqualIID(wanted, IID_IUnknown) || IsEqualIID(wanted, iid)) {
       *out = static_cast<Interface*>(this);
-      AddRef();
+      this->AddRef();
       return S_OK;
     }
     *out = nullptr;
@@ -79,13 +74,32 @@ class ComHandler final : public Interface {
     if (left == 0) delete this;
     return left;
   }
+
+ protected:
+  ComUnknown() = default;
+  virtual ~ComUnknown() = default;
+
+ private:
+  std::atomic<ULONG> references_{1};
+};
+
+// A handler object made with one reference, which the maker hands on or
+// releases.
+template <class Interface, const IID& iid, class... Args>
+class ComHandler final : public ComUnknown<Interface, iid> {
+ public:
+  using Function = std::function<HRESULT(Args...)>;
+  static ComRef<Interface> make(Function function) {
+    ComRef<Interface> ref;
+    *ref.put() = new ComHandler(std::move(function));
+    return ref;
+  }
+
   HRESULT STDMETHODCALLTYPE Invoke(Args... args) override { return function_(args...); }
 
  private:
   explicit ComHandler(Function function) : function_(std::move(function)) {}
-  ~ComHandler() = default;
 
-  std::atomic<ULONG> references_{1};
   Function function_;
 };
 
