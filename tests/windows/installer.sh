@@ -74,8 +74,16 @@ build_setup() {
   makensis -V2 -NOCD "-DVERSION=$v" "-DSTAGE=$stage" "-DOUTFILE=$out" "$nsi" >/dev/null
 }
 
+# A loaded machine's `reg query` has once printed nothing for a value that was
+# there: an empty answer is asked again, twice at most.
 reg_value() {  # reg_value KEY NAME -> the value's data, or nothing
-  wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v n="$2" '$1 == n { $1 = ""; $2 = ""; sub(/^  */, ""); print }'
+  local data=""
+  for _ in 1 2 3; do
+    data="$(wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+      awk -v n="$2" '$1 == n { $1 = ""; $2 = ""; sub(/^  */, ""); print }')"
+    [ -z "$data" ] || break
+  done
+  printf '%s\n' "$data"
 }
 
 # A clean start: nothing of an earlier run is left in the prefix.
@@ -96,7 +104,8 @@ expect_installed() {  # expect_installed VERSION
   [ "$(reg_value "$uninstall_key" DisplayVersion)" = "$v" ] ||
     fail "DisplayVersion is '$(reg_value "$uninstall_key" DisplayVersion)', expected $v"
   [ "$(reg_value "$uninstall_key" Publisher)" = "Zestwick" ] || fail "Publisher"
-  [[ "$(reg_value "$uninstall_key" DisplayIcon)" == *'\Zestwick Companion\zestwick-cli.exe",0' ]] || fail "DisplayIcon"
+  [[ "$(reg_value "$uninstall_key" DisplayIcon)" == *'\Zestwick Companion\zestwick-cli.exe",0' ]] ||
+    fail "DisplayIcon is '$(reg_value "$uninstall_key" DisplayIcon)'"
   [[ "$(reg_value "$uninstall_key" UninstallString)" == '"C:\users\'*'\Zestwick Companion\uninstall.exe"' ]] ||
     fail "UninstallString is '$(reg_value "$uninstall_key" UninstallString)'"
   [[ "$(reg_value "$uninstall_key" QuietUninstallString)" == *'\uninstall.exe" /S' ]] || fail "QuietUninstallString"
