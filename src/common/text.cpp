@@ -72,6 +72,10 @@ bool is_valid_utf8(std::string_view bytes) {
       if (word & 0x8080808080808080ull) break;
     }
     if (i == bytes.size()) break;
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     std::size_t n = utf8_sequence(bytes, i, &bad);
     if (n == 0) return false;
     i += n;

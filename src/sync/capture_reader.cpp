@@ -114,16 +114,31 @@ void for_each_member(std::string_view text, Use use) {
 
 // What a sync takes from ZestwickDB's JSON text as the data-only reader wrote
 // it: the same members, texts and values the interpreter path takes.
-Result<FileCapture> capture_from_json_text(std::string_view db) {
+// Calls `use(name, value)` for every member of the object `object` of `db`,
+// held as text or as a node.
+template <class Use>
+void for_each_member(const JsonPieces& db, const JsonValue& object, Use use) {
+  if (const JsonNode* node = object.node.get()) {
+    if (node->array) return;
+    for (std::size_t n = 0; n < node->items.size(); ++n) use(node->names[n], node->items[n]);
+    return;
+  }
+  for_each_member(std::string_view(db.bytes).substr(object.at, object.size),
+                  [&](const std::string& name, std::string_view value) {
+                    use(name, JsonValue{static_cast<std::size_t>(value.data() - db.bytes.data()), value.size(), nullptr});
+                  });
+}
+
+Result<FileCapture> capture_from_json(const JsonPieces& db) {
   FileCapture file;
   try {
-    for_each_member(db, [&](const std::string& name, std::string_view value) {
+    for_each_member(db, db.root, [&](const std::string& name, const JsonValue& value) {
       if (name == "characters") {
-        for_each_member(value, [&](const std::string& key, std::string_view profile) {
-          file.characters.insert_or_assign(key, std::string(profile));
+        for_each_member(db, value, [&](const std::string& key, const JsonValue& profile) {
+          file.characters.insert_or_assign(key, db.text_of(profile));
         });
       } else if (is_uploaded_member(name)) {
-        file.fields[name] = Json::parse(value);
+        file.fields[name] = Json::parse(db.text_of(value));
       }
     });
   } catch (const Json::exception& e) {
@@ -136,13 +151,13 @@ Result<FileCapture> capture_from_json_text(std::string_view db) {
 
 Result<std::optional<FileCapture>> read_file_capture(const std::filesystem::path& path,
                                                       const SavedVariablesLimits& limits) {
-  if (auto fast = read_data_only_file_json(path, limits)) {
+  if (auto fast = read_data_only_file(path, limits)) {
     if (!*fast) return fail(fast->error());
     // "{}" stands for a path that is not a regular file, as it does for the
     // interpreter path; a ZestwickDB of {} captures nothing either way.
-    auto capture = capture_from_json_text(**fast);
+    auto capture = capture_from_json(**fast);
     if (!capture) return fail(capture.error());
-    if (**fast == "{}" && !std::filesystem::is_regular_file(path)) return std::nullopt;
+    if (!(*fast)->root.node && (*fast)->bytes == "{}" && !std::filesystem::is_regular_file(path)) return std::nullopt;
     return std::optional<FileCapture>(std::move(*capture));
   }
   FileCapture file;

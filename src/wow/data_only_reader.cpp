@@ -4,8 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <deque>
-#include <unordered_set>
+#include <memory>
 #include <vector>
 
 #include <lua5.4/lauxlib.h>
@@ -14,6 +13,8 @@
 #include "common/text.hpp"
 #include "wow/lua_json_writer.hpp"
 #include "wow/number_text.hpp"
+#include "wow/recent_values.hpp"
+#include "wow/text_window.hpp"
 
 namespace zw {
 namespace {
@@ -25,6 +26,10 @@ constexpr std::size_t kMaxNesting = 100;
 // Registers well inside the parser's limit (255): each open table holds one,
 // its pending positional items one each, and a keyed field two more.
 constexpr std::size_t kMaxRegisters = 200;
+// Text already read through is let go of once this much of it is held.
+constexpr std::size_t kLetGoAfter = 64 * 1024;
+// A table whose text is larger is put in order as a node, not copied.
+constexpr std::size_t kLargeTable = 64 * 1024;
 
 // Raised inside this file when the interpreter must read the file; caught by
 // read_data_only_json, never passed on.
@@ -44,7 +49,9 @@ struct Field {
   std::int64_t i = 0;             // positional index or integer key
   double d = 0;                   // float key
   std::size_t key_at = 0, key_size = 0;     // a string key's bytes in keys_
+  bool key_utf8 = false;                    // and they are valid UTF-8
   std::size_t value_at = 0, value_end = 0;  // the value's JSON text in out_
+  std::unique_ptr<JsonNode> node;           // or the table it became, when put in order as a node
 };
 
 // One table constructor being read.
@@ -58,6 +65,7 @@ struct Frame {
   std::size_t written = 0;      // fields whose text is in out_
   bool simple_array = true;     // only positional items, none nil
   bool simple_object = true;    // only string keys, valid UTF-8, ascending, no nil value
+  bool has_nodes = false;       // a field's value became a node
 };
 
 // What the interpreter's heap and time budget could need at most for the
@@ -127,11 +135,14 @@ struct NormalKey {
 
 class DataOnlyReader {
  public:
-  // `distinct`: count each short string and number once, as the interpreter
-  // keeps them (a tighter bound, at the price of a set of them); otherwise
-  // every one is counted each time it is met.
-  DataOnlyReader(std::string_view text, const SavedVariablesLimits& limits, bool distinct)
-      : text_(text), p_(text.data()), end_(text.data() + text.size()), limits_(limits), distinct_(distinct) {}
+  // `distinct`: count each short string and number about once, as the
+  // interpreter keeps them (a tighter bound, at the price of remembering the
+  // recent ones); otherwise every one is counted each time it is met.
+  DataOnlyReader(Utf8Pieces pieces, std::size_t size_hint, const SavedVariablesLimits& limits, bool distinct)
+      : in_(std::move(pieces)),
+        size_hint_(size_hint),
+        limits_(limits),
+        recent_(distinct ? std::make_unique<RecentValues>() : nullptr) {}
 
   // The answer was none only because the memory bound passed the limit.
   bool over_memory_bound() const { return over_memory_bound_; }
@@ -141,8 +152,7 @@ class DataOnlyReader {
   DataOnlyReader(const DataOnlyReader&) = delete;
   DataOnlyReader& operator=(const DataOnlyReader&) = delete;
 
-  std::optional<Result<std::string>> read() {
-    if (!is_valid_utf8(text_)) return std::nullopt;
+  std::optional<Result<JsonPieces>> read() {
     try {
       chunk();
     } catch (const Unsure&) {
@@ -151,17 +161,29 @@ class DataOnlyReader {
       over_memory_bound_ = true;
       return std::nullopt;
     }
+    // Bytes that are not UTF-8, or a failed read, are the interpreter path's to report.
+    if (in_.failure()) return std::nullopt;
     if (!within_limits()) return std::nullopt;
     if (db_type_ != "table") return fail("ZestwickDB missing: expected a table, found " + std::string(db_type_));
-    return std::move(db_);
+    return JsonPieces{std::move(db_), std::move(db_root_)};
   }
 
  private:
-  char at(std::size_t ahead = 0) const { return static_cast<std::size_t>(end_ - p_) > ahead ? p_[ahead] : '\0'; }
+  char at(std::size_t ahead = 0) { return in_.at(pos_ + ahead); }
+  bool at_end() { return !in_.has(pos_); }
+
+  // Lets go of the text read through; only between tokens, where no position
+  // but pos_ is held.
+  void let_go() {
+    if (pos_ >= kLetGoAfter) {
+      in_.forget_before(pos_);
+      pos_ = 0;
+    }
+  }
 
   bool within_limits() {
     // The JSON writer counts its text, every pair and every name on top of the heap.
-    std::uint64_t heap = cost_.heap(text_.size());
+    std::uint64_t heap = cost_.heap(in_.bytes_read());
     std::uint64_t written = db_.size() + cost_.pairs * 16 + cost_.name_bytes;
     std::uint64_t max_volume = std::uint64_t{limits_.budget_hook_calls} * 100'000 * 8;
     if (heap + written > limits_.memory_bytes) over_memory_bound_ = true;
@@ -173,40 +195,44 @@ class DataOnlyReader {
   // White space and comments.
   void skip_space() {
     for (;;) {
-      char c = at();
-      if (p_ == end_) return;
+      if (!in_.has(pos_)) return;
+      char c = in_.data()[pos_];
       if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
-        ++p_;
+        ++pos_;
       } else if (c == '-' && at(1) == '-') {
-        p_ += 2;
+        pos_ += 2;
         if (at() == '[') {
-          const char* q = p_ + 1;
-          while (q < end_ && *q == '=') ++q;
-          if (q < end_ && *q == '[') {
-            std::size_t level = static_cast<std::size_t>(q - p_ - 1);
-            p_ = q + 1;
+          std::size_t q = pos_ + 1;
+          while (in_.at(q) == '=') ++q;
+          if (in_.at(q) == '[') {
+            std::size_t level = q - pos_ - 1;
+            pos_ = q + 1;
             skip_long_bracket_body(level);
             continue;
           }
         }
-        while (p_ < end_ && *p_ != '\n' && *p_ != '\r') ++p_;
+        while (in_.has(pos_) && in_.data()[pos_] != '\n' && in_.data()[pos_] != '\r') ++pos_;
       } else {
         return;
       }
     }
   }
 
-  // Moves past the closing bracket of level `level`; the body's start and end.
-  std::pair<const char*, const char*> skip_long_bracket_body(std::size_t level) {
-    const char* body = p_;
-    for (const char* q = p_;;) {
-      q = static_cast<const char*>(std::memchr(q, ']', static_cast<std::size_t>(end_ - q)));
-      if (!q) unsure();  // unfinished long string or comment
-      const char* r = q + 1;
+  // Moves past the closing bracket of level `level`; where the body starts and ends.
+  std::pair<std::size_t, std::size_t> skip_long_bracket_body(std::size_t level) {
+    const std::size_t body = pos_;
+    for (std::size_t q = pos_;;) {
+      const void* found;
+      while (!(found = std::memchr(in_.data() + q, ']', in_.size() - q))) {
+        q = in_.size();
+        if (!in_.read_more()) unsure();  // unfinished long string or comment
+      }
+      q = static_cast<std::size_t>(static_cast<const char*>(found) - in_.data());
+      std::size_t r = q + 1;
       std::size_t n = 0;
-      while (r < end_ && *r == '=' && n < level) ++r, ++n;
-      if (n == level && r < end_ && *r == ']') {
-        p_ = r + 1;
+      while (n < level && in_.at(r) == '=') ++r, ++n;
+      if (n == level && in_.at(r) == ']') {
+        pos_ = r + 1;
         return {body, q};
       }
       q = q + 1;
@@ -214,9 +240,10 @@ class DataOnlyReader {
   }
 
   // A long string's bytes: the first line break dropped, every line break as "\n".
+  // Valid until the reader reads on.
   std::string_view long_string(std::size_t level) {
     auto [body, close] = skip_long_bracket_body(level);
-    std::string_view raw(body, static_cast<std::size_t>(close - body));
+    std::string_view raw(in_.data() + body, close - body);
     auto skip_break = [](std::string_view s, std::size_t i) {
       std::size_t j = i + 1;
       if (j < s.size() && (s[j] == '\n' || s[j] == '\r') && s[j] != s[i]) ++j;
@@ -241,87 +268,97 @@ class DataOnlyReader {
 
   void count_token(std::size_t size) { cost_.longest_token = std::max<std::uint64_t>(cost_.longest_token, size); }
 
-  // A quoted string's bytes, escapes resolved; p_ on the quote.
+  // A quoted string's bytes, escapes resolved; pos_ on the quote. Valid
+  // until the reader reads on.
   std::string_view quoted_string() {
-    const char quote = *p_++;
-    const char* start = p_;
-    const char* q = p_;
-    while (q < end_ && *q != quote && *q != '\\' && *q != '\n' && *q != '\r') ++q;
-    if (q == end_ || *q == '\n' || *q == '\r') unsure();  // unfinished string
-    if (*q == quote) {
-      p_ = q + 1;
-      count_token(static_cast<std::size_t>(q - start) + 2);
-      return {start, static_cast<std::size_t>(q - start)};
+    const char quote = in_.data()[pos_++];
+    const std::size_t start = pos_;
+    std::size_t q = pos_;
+    for (;;) {
+      const char* d = in_.data();
+      const std::size_t n = in_.size();
+      while (q < n && d[q] != quote && d[q] != '\\' && d[q] != '\n' && d[q] != '\r') ++q;
+      if (q < n) break;
+      if (!in_.read_more()) unsure();  // unfinished string
+    }
+    const char stop = in_.data()[q];
+    if (stop == '\n' || stop == '\r') unsure();  // unfinished string
+    escaped_ = stop != quote;
+    if (stop == quote) {
+      pos_ = q + 1;
+      count_token(q - start + 2);
+      return {in_.data() + start, q - start};
     }
     std::string& s = scratch_string_;
-    s.assign(start, q);
-    p_ = q;
+    s.assign(in_.data() + start, q - start);
+    pos_ = q;
     for (;;) {
-      if (p_ == end_) unsure();
-      char c = *p_;
+      if (at_end()) unsure();
+      char c = in_.data()[pos_];
       if (c == quote) {
-        ++p_;
+        ++pos_;
         break;
       }
       if (c == '\n' || c == '\r') unsure();
       if (c != '\\') {
         s += c;
-        ++p_;
+        ++pos_;
         continue;
       }
-      ++p_;
-      if (p_ == end_) unsure();
-      c = *p_;
+      ++pos_;
+      if (at_end()) unsure();
+      c = in_.data()[pos_];
       switch (c) {
-        case 'a': s += '\a'; ++p_; break;
-        case 'b': s += '\b'; ++p_; break;
-        case 'f': s += '\f'; ++p_; break;
-        case 'n': s += '\n'; ++p_; break;
-        case 'r': s += '\r'; ++p_; break;
-        case 't': s += '\t'; ++p_; break;
-        case 'v': s += '\v'; ++p_; break;
-        case '\\': case '"': case '\'': s += c; ++p_; break;
+        case 'a': s += '\a'; ++pos_; break;
+        case 'b': s += '\b'; ++pos_; break;
+        case 'f': s += '\f'; ++pos_; break;
+        case 'n': s += '\n'; ++pos_; break;
+        case 'r': s += '\r'; ++pos_; break;
+        case 't': s += '\t'; ++pos_; break;
+        case 'v': s += '\v'; ++pos_; break;
+        case '\\': case '"': case '\'': s += c; ++pos_; break;
         case '\n': case '\r': {
           s += '\n';
-          ++p_;
-          if (p_ < end_ && (*p_ == '\n' || *p_ == '\r') && *p_ != c) ++p_;
+          ++pos_;
+          char next = at();
+          if (!at_end() && (next == '\n' || next == '\r') && next != c) ++pos_;
           break;
         }
         case 'x': {
           if (!is_hex(at(1)) || !is_hex(at(2))) unsure();
           s += static_cast<char>(hex_value(at(1)) * 16 + hex_value(at(2)));
-          p_ += 3;
+          pos_ += 3;
           break;
         }
         case 'u': {
           if (at(1) != '{' || !is_hex(at(2))) unsure();
-          p_ += 2;
+          pos_ += 2;
           std::uint32_t r = 0;
-          while (p_ < end_ && is_hex(*p_)) {
+          while (is_hex(at())) {
             if (r > (0x7FFFFFFFu >> 4)) unsure();  // past the largest value
-            r = (r << 4) + static_cast<std::uint32_t>(hex_value(*p_));
-            ++p_;
+            r = (r << 4) + static_cast<std::uint32_t>(hex_value(in_.data()[pos_]));
+            ++pos_;
           }
           if (at() != '}') unsure();
-          ++p_;
+          ++pos_;
           append_utf8_escape(s, r);
           break;
         }
         case 'z': {
-          ++p_;
-          while (p_ < end_ && is_space(*p_)) ++p_;
+          ++pos_;
+          while (is_space(at())) ++pos_;
           break;
         }
         default: {
           if (!is_digit(c)) unsure();
           int r = 0;
-          for (int i = 0; i < 3 && p_ < end_ && is_digit(*p_); ++i, ++p_) r = r * 10 + (*p_ - '0');
+          for (int i = 0; i < 3 && is_digit(at()); ++i, ++pos_) r = r * 10 + (in_.data()[pos_] - '0');
           if (r > 255) unsure();
           s += static_cast<char>(r);
         }
       }
     }
-    count_token(static_cast<std::size_t>(p_ - start) + 1);
+    count_token(pos_ - start + 1);
     return s;
   }
 
@@ -332,34 +369,35 @@ class DataOnlyReader {
     double d;
   };
   Number numeral() {
-    const char* start = p_;
+    const std::size_t start = pos_;
     const char* expo = "Ee";
-    char first = *p_++;
+    char first = in_.data()[pos_++];
     bool digits_only = is_digit(first);
     if (first == '0' && (at() == 'x' || at() == 'X')) {
-      ++p_;
+      ++pos_;
       expo = "Pp";
       digits_only = false;
     }
     for (;;) {
       char c = at();
-      if (p_ < end_ && (c == expo[0] || c == expo[1])) {
+      if (c == expo[0] || c == expo[1]) {
         digits_only = false;
-        ++p_;
-        if (at() == '-' || at() == '+') ++p_;
-      } else if (p_ < end_ && (is_hex(c) || c == '.')) {
+        ++pos_;
+        if (at() == '-' || at() == '+') ++pos_;
+      } else if (is_hex(c) || c == '.') {
         digits_only = digits_only && is_digit(c);
-        ++p_;
+        ++pos_;
       } else {
         break;
       }
     }
-    if (p_ < end_ && is_name_start(at())) unsure();  // a numeral touching a letter
-    std::size_t size = static_cast<std::size_t>(p_ - start);
+    if (is_name_start(at())) unsure();  // a numeral touching a letter
+    const std::size_t size = pos_ - start;
+    const char* digits = in_.data() + start;
     count_token(size);
     if (digits_only && size <= 18) {
       std::int64_t v = 0;
-      for (const char* q = start; q < p_; ++q) v = v * 10 + (*q - '0');
+      for (std::size_t k = 0; k < size; ++k) v = v * 10 + (digits[k] - '0');
       count_number(true, static_cast<std::uint64_t>(v));
       return {true, v, 0};
     }
@@ -367,7 +405,7 @@ class DataOnlyReader {
       numbers_ = luaL_newstate();
       if (!numbers_) unsure();
     }
-    std::string numeral_text(start, size);
+    std::string numeral_text(digits, size);
     if (lua_stringtonumber(numbers_, numeral_text.c_str()) == 0) unsure();  // malformed number
     Number n{static_cast<bool>(lua_isinteger(numbers_, -1)), 0, 0};
     if (n.integer) {
@@ -388,7 +426,7 @@ class DataOnlyReader {
     bool negative = false;
     if (at() == '-') {
       negative = true;
-      ++p_;
+      ++pos_;
       ++cost_.instructions;  // the negation of 0.0 is left to run time
       skip_space();
     }
@@ -409,23 +447,27 @@ class DataOnlyReader {
     return n;
   }
 
-  std::string_view name() {
-    const char* start = p_;
-    while (p_ < end_ && is_name_char(*p_)) ++p_;
-    count_token(static_cast<std::size_t>(p_ - start));
-    return {start, static_cast<std::size_t>(p_ - start)};
+  // A name's start and size in the held text.
+  std::pair<std::size_t, std::size_t> name() {
+    const std::size_t start = pos_;
+    while (is_name_char(at())) ++pos_;
+    count_token(pos_ - start);
+    return {start, pos_ - start};
+  }
+  std::string_view held(std::pair<std::size_t, std::size_t> span) const {
+    return {in_.data() + span.first, span.second};
   }
 
-  bool starts_long_bracket() const {
-    const char* q = p_ + 1;
-    while (q < end_ && *q == '=') ++q;
-    return q < end_ && *q == '[';
+  bool starts_long_bracket() {
+    std::size_t q = pos_ + 1;
+    while (in_.at(q) == '=') ++q;
+    return in_.at(q) == '[';
   }
   std::size_t long_bracket_level() {
-    const char* q = p_ + 1;
-    while (*q == '=') ++q;
-    std::size_t level = static_cast<std::size_t>(q - p_ - 1);
-    p_ = q + 1;
+    std::size_t q = pos_ + 1;
+    while (in_.at(q) == '=') ++q;
+    std::size_t level = q - pos_ - 1;
+    pos_ = q + 1;
     return level;
   }
 
@@ -433,31 +475,26 @@ class DataOnlyReader {
   // constant for each distinct value; a long string is allocated each time
   // it is met, and charged each time here.
   void count_string(std::string_view bytes) {
-    constexpr std::size_t kLongString = 40;
-    if (distinct_ && bytes.size() <= kLongString) {
-      const bool in_text = bytes.data() >= text_.data() && bytes.data() <= text_.data() + text_.size();
-      if (!in_text) bytes = escaped_strings_.emplace_back(bytes);
-      if (!distinct_strings_.insert(bytes).second) return;
-    }
+    if (recent_ && bytes.size() <= RecentValues::kLongestString && recent_->met_before(bytes)) return;
     ++cost_.strings;
     cost_.string_bytes += bytes.size();
   }
 
   // A negated literal is a constant of its own besides the literal.
   void count_number(bool integer, std::uint64_t bits) {
-    if (!distinct_ || (integer ? distinct_integers_ : distinct_floats_).insert(bits).second) ++cost_.numbers;
+    if (!recent_ || !recent_->met_before(integer, bits)) ++cost_.numbers;
   }
 
-  // The value at p_ written to out_ (nothing for nil); false for nil.
+  // The value at pos_ written to out_ (nothing for nil); false for nil.
   // `before` writes what goes ahead of a value that is not nil.
   template <class Before>
   bool value(std::size_t depth, Before before) {
     cost_.instructions += 2;
     char c = at();
-    if (p_ == end_) unsure();
+    if (at_end()) unsure();
     if (c == '{') {
       before();
-      ++p_;
+      ++pos_;
       table(depth + 1);
       return true;
     }
@@ -465,14 +502,18 @@ class DataOnlyReader {
       std::string_view s = quoted_string();
       count_string(s);
       before();
-      append_json_string(out_, s);
+      if (escaped_) {
+        append_json_string(out_, s);
+      } else {
+        append_json_utf8(out_, s);
+      }
       return true;
     }
     if (c == '[' && starts_long_bracket()) {
       std::string_view s = long_string(long_bracket_level());
       count_string(s);
       before();
-      append_json_string(out_, s);
+      append_json_utf8(out_, s);  // the text's own bytes, which are UTF-8
       return true;
     }
     if (is_digit(c) || c == '-' || (c == '.' && is_digit(at(1)))) {
@@ -486,7 +527,7 @@ class DataOnlyReader {
       return true;
     }
     if (is_name_start(c)) {
-      std::string_view word = name();
+      std::string_view word = held(name());
       if (word == "nil") return false;
       if (word == "true" || word == "false") {
         before();
@@ -509,30 +550,31 @@ class DataOnlyReader {
     out_ += '{';  // or '[': decided at the end
     registers_ += 3;
     for (;;) {
+      let_go();
       skip_space();
-      if (at() == '}' && p_ < end_) {
-        ++p_;
+      if (!at_end() && in_.data()[pos_] == '}') {
+        ++pos_;
         break;
       }
       if (f.pending == kBatch) store_pending(f);
       field(f, depth);
       skip_space();
       char c = at();
-      if (p_ < end_ && (c == ',' || c == ';')) {
-        ++p_;
+      if (!at_end() && (c == ',' || c == ';')) {
+        ++pos_;
         continue;
       }
-      if (p_ < end_ && c == '}') {
-        ++p_;
+      if (!at_end() && c == '}') {
+        ++pos_;
         break;
       }
       unsure();
     }
     store_pending(f);
     registers_ -= 3 + f.pending;
-    close(f);
+    close(f, depth);
     // The bound only grows: once past the memory limit, stop early.
-    if (cost_.heap(text_.size()) + out_.size() > limits_.memory_bytes) throw OverMemoryBound{};
+    if (cost_.heap(in_.bytes_read()) + out_.size() > limits_.memory_bytes) throw OverMemoryBound{};
   }
 
   // The positional items not stored yet are stored now, in their order.
@@ -549,23 +591,30 @@ class DataOnlyReader {
   void field(Frame& f, std::size_t depth) {
     Field fl;
     bool keyed = false;
-    std::string_view string_key;
+    // A string key is kept as soon as it is read: reading on moves the text.
+    auto keep_key = [&](std::string_view key, bool utf8) {
+      fl.kind = KeyKind::string;
+      fl.key_utf8 = utf8 || is_valid_utf8(key);
+      count_string(key);
+      fl.key_at = keys_.size();
+      fl.key_size = key.size();
+      keys_.append(key);
+    };
     char c = at();
     if (c == '[' && !starts_long_bracket()) {
       // [key] = value
-      ++p_;
+      ++pos_;
       skip_space();
       keyed = true;
       cost_.instructions += 3;
       char k = at();
       if (k == '"' || k == '\'') {
-        string_key = quoted_string();
-        fl.kind = KeyKind::string;
+        std::string_view key = quoted_string();
+        keep_key(key, !escaped_);
       } else if (k == '[' && starts_long_bracket()) {
-        string_key = long_string(long_bracket_level());
-        fl.kind = KeyKind::string;
+        keep_key(long_string(long_bracket_level()), true);
       } else if (is_name_start(k)) {
-        std::string_view word = name();
+        std::string_view word = held(name());
         if (word != "true" && word != "false") unsure();  // nil, a variable or an expression
         fl.kind = KeyKind::boolean;
         fl.boolean = word == "true";
@@ -581,31 +630,24 @@ class DataOnlyReader {
       }
       skip_space();
       if (at() != ']') unsure();
-      ++p_;
+      ++pos_;
       skip_space();
       if (at() != '=' || at(1) == '=') unsure();
-      ++p_;
+      ++pos_;
       skip_space();
     } else if (is_name_start(c)) {
-      const char* save = p_;
-      std::string_view word = name();
+      const std::size_t save = pos_;
+      const auto word = name();
       skip_space();
-      if (at() == '=' && at(1) != '=' && !is_keyword(word)) {
+      if (at() == '=' && at(1) != '=' && !is_keyword(held(word))) {
         keyed = true;
         cost_.instructions += 3;
-        fl.kind = KeyKind::string;
-        string_key = word;
-        ++p_;
+        keep_key(held(word), true);
+        ++pos_;
         skip_space();
       } else {
-        p_ = save;  // a value (true, false, nil) or something the interpreter must see
+        pos_ = save;  // a value (true, false, nil) or something the interpreter must see
       }
-    }
-    if (fl.kind == KeyKind::string) {
-      count_string(string_key);
-      fl.key_at = keys_.size();
-      fl.key_size = string_key.size();
-      keys_.append(string_key);
     }
     if (keyed) {
       ++cost_.keyed;
@@ -621,7 +663,7 @@ class DataOnlyReader {
           const Field& last = fields_.back();
           ascending = std::string_view(keys_.data() + last.key_at, last.key_size) < key;
         }
-        if (!ascending || !is_valid_utf8(key)) f.simple_object = false;
+        if (!ascending || !fl.key_utf8) f.simple_object = false;
       }
     } else {
       ++cost_.positional;
@@ -637,7 +679,12 @@ class DataOnlyReader {
     bool present = value(depth, [&] {
       if (f.written++ > 0) out_ += ',';
       if (keyed && fl.kind == KeyKind::string) {
-        append_json_string(out_, std::string_view(keys_.data() + fl.key_at, fl.key_size));
+        std::string_view key(keys_.data() + fl.key_at, fl.key_size);
+        if (fl.key_utf8) {
+          append_json_utf8(out_, key);
+        } else {
+          append_json_string(out_, key);
+        }
         out_ += ':';
       }
       fl.value_at = out_.size();
@@ -646,11 +693,13 @@ class DataOnlyReader {
     fl.nil = !present;
     if (present) {
       fl.value_end = out_.size();
+      fl.node = std::move(last_node_);
+      f.has_nodes = f.has_nodes || fl.node;
     } else {
       f.simple_array = false;
       f.simple_object = false;
     }
-    fields_.push_back(fl);
+    fields_.push_back(std::move(fl));
   }
 
   NormalKey normal_key(const Field& fl) const {
@@ -682,25 +731,55 @@ class DataOnlyReader {
   }
 
   // Writes the table's brackets, or rebuilds its text by the interpreter
-  // path's rules when its fields are not already in their final form.
-  void close(Frame& f) {
+  // path's rules when its fields are not already in their final form. A
+  // table put in order that is large or a statement's own (`depth` 1), and
+  // a table around such a one, becomes a node instead (last_node_): its
+  // members' texts stay where they are and only their order is kept.
+  void close(Frame& f, std::size_t depth) {
     const std::size_t count = fields_.size() - f.first;
+    last_node_.reset();
     if (f.simple_array && count > 0) {
-      out_[f.open] = '[';
-      out_ += ']';
       cost_.pairs += count;
+      if (f.has_nodes) {
+        make_node(true, [&](std::size_t n) { return f.first + n; }, count);
+      } else {
+        out_[f.open] = '[';
+        out_ += ']';
+      }
     } else if (f.simple_object) {
-      out_ += '}';
       cost_.pairs += count;
       for (std::size_t k = f.first; k < fields_.size(); ++k) cost_.name_bytes += fields_[k].key_size;
+      if (f.has_nodes) {
+        make_node(false, [&](std::size_t n) { return f.first + n; }, count);
+        for (std::size_t n = 0; n < count; ++n) {
+          const Field& fl = fields_[f.first + n];
+          last_node_->names.emplace_back(keys_.data() + fl.key_at, fl.key_size);
+        }
+      } else {
+        out_ += '}';
+      }
     } else {
-      rebuild(f);
+      rebuild(f, f.has_nodes || depth == 1 || out_.size() - f.open > kLargeTable);
     }
     keys_.resize(f.keys_mark);
     fields_.resize(f.first);
   }
 
-  void rebuild(Frame& f) {
+  // last_node_ made of `count` fields, the n-th being fields_[field(n)].
+  template <class FieldAt>
+  void make_node(bool array, FieldAt field, std::size_t count) {
+    last_node_ = std::make_unique<JsonNode>();
+    last_node_->array = array;
+    last_node_->items.reserve(count);
+    for (std::size_t n = 0; n < count; ++n) {
+      Field& fl = fields_[field(n)];
+      last_node_->items.push_back({fl.value_at, fl.value_end - fl.value_at, std::move(fl.node)});
+    }
+  }
+
+  // `as_node`: the table becomes a node; otherwise its text is written again
+  // in order in out_.
+  void rebuild(Frame& f, bool as_node) {
     const std::size_t first = f.first, last = fields_.size();
     order_.clear();
     for (std::size_t k = first; k < last; ++k) order_.push_back(k);
@@ -721,9 +800,12 @@ class DataOnlyReader {
     }
     cost_.pairs += present.size();
 
+    // The fields' texts move aside while the table's text is written again.
     const std::size_t base = f.open + 1;
-    scratch_.assign(out_, base, std::string::npos);
-    out_.resize(f.open);
+    auto move_aside = [&] {
+      scratch_.assign(out_, base, std::string::npos);
+      out_.resize(f.open);
+    };
     auto value_text = [&](const Field& fl) {
       return std::string_view(scratch_).substr(fl.value_at - base, fl.value_end - fl.value_at);
     };
@@ -740,6 +822,11 @@ class DataOnlyReader {
         std::size_t in_hash = 0;
         for (std::size_t k : present) in_hash += keys[k - first].i > static_cast<std::int64_t>(f.positional);
         if (in_hash > 1) unsure();
+        if (as_node) {
+          make_node(true, [&](std::size_t n2) { return present[n2]; }, present.size());
+          return;
+        }
+        move_aside();
         out_ += '[';
         for (std::size_t n2 = 0; n2 < present.size(); ++n2) {
           if (n2) out_ += ',';
@@ -770,8 +857,7 @@ class DataOnlyReader {
     std::sort(members.begin(), members.end(), [](const Member& a, const Member& b) {
       return a.name != b.name ? a.name < b.name : (!a.text_key && b.text_key);
     });
-    out_ += '{';
-    bool any = false;
+    std::vector<std::size_t> in_order;
     for (std::size_t n = 0; n < members.size(); ++n) {
       if (n + 1 < members.size() && members[n + 1].name == members[n].name) {
         // A string key wins over a number key; of two string keys that read
@@ -779,35 +865,49 @@ class DataOnlyReader {
         if (members[n].text_key || !members[n + 1].text_key) unsure();
         continue;
       }
-      if (any) out_ += ',';
-      any = true;
-      append_json_string(out_, members[n].name);
+      in_order.push_back(n);
+    }
+    if (as_node) {
+      make_node(false, [&](std::size_t n) { return members[in_order[n]].field; }, in_order.size());
+      for (std::size_t n : in_order) last_node_->names.push_back(std::move(members[n].name));
+      return;
+    }
+    move_aside();
+    out_ += '{';
+    for (std::size_t n = 0; n < in_order.size(); ++n) {
+      const Member& m = members[in_order[n]];
+      if (n) out_ += ',';
+      append_json_string(out_, m.name);
       out_ += ':';
-      out_ += value_text(fields_[members[n].field]);
+      out_ += value_text(fields_[m.field]);
     }
     out_ += '}';
   }
 
   void chunk() {
-    out_.reserve(text_.size() / 2 + 64);
+    // Room for the text up front: it is rarely longer than the file, and
+    // pages not written to cost no memory, while growing would copy it.
+    out_.reserve(size_hint_ + 64);
     for (;;) {
+      let_go();
       skip_space();
-      if (p_ == end_) break;
-      if (*p_ == ';') {
-        ++p_;
+      if (at_end()) break;
+      if (in_.data()[pos_] == ';') {
+        ++pos_;
         continue;
       }
-      if (!is_name_start(*p_)) unsure();
-      std::string_view global = name();
+      if (!is_name_start(in_.data()[pos_])) unsure();
+      const std::string global(held(name()));
       if (is_keyword(global) || global == "_ENV") unsure();
       count_string(global);
       ++cost_.statements;
       cost_.instructions += 5;
       skip_space();
-      if (at() != '=' || at(1) == '=' || p_ == end_) unsure();
-      ++p_;
+      if (at() != '=' || at(1) == '=' || at_end()) unsure();
+      ++pos_;
       skip_space();
       out_.clear();
+      last_node_.reset();
       fields_.clear();
       keys_.clear();
       registers_ = 2;
@@ -818,29 +918,30 @@ class DataOnlyReader {
       if (global == "ZestwickDB") {
         db_type_ = present ? type : "nil";
         std::swap(db_, out_);
+        db_root_ = JsonValue{0, db_.size(), std::move(last_node_)};
       }
     }
   }
 
-  std::string_view text_;
-  const char* p_;
-  const char* end_;
+  TextWindow in_;
+  std::size_t pos_ = 0;           // the reader's place in what in_ holds
+  const std::size_t size_hint_;   // the file's size as far as known
   const SavedVariablesLimits& limits_;
-  const bool distinct_;
   bool over_memory_bound_ = false;
   lua_State* numbers_ = nullptr;  // converts the numerals the quick path does not
   std::string out_;               // the JSON text of the statement being read
+  std::unique_ptr<JsonNode> last_node_;  // the table just closed, when it became a node
   std::string db_;                // ZestwickDB's text
+  JsonValue db_root_;
   std::string_view db_type_ = "nil";
   std::string scratch_;           // a table's text while it is rebuilt
   std::string scratch_string_;    // a string's bytes with escapes resolved
+  bool escaped_ = false;          // the last quoted string had escapes (its bytes may not be UTF-8)
   std::string keys_;              // string keys of the open tables' fields
   std::vector<Field> fields_;     // fields of the open tables, innermost last
   std::vector<std::size_t> order_;
   std::vector<std::size_t> pending_fields_;  // positional fields not stored yet, of every open table
-  std::unordered_set<std::string_view> distinct_strings_;  // short strings met, in the text or below
-  std::deque<std::string> escaped_strings_;               // short strings made from escapes
-  std::unordered_set<std::uint64_t> distinct_integers_, distinct_floats_;
+  std::unique_ptr<RecentValues> recent_;  // with `distinct`
   std::size_t registers_ = 0;
   std::size_t max_depth_ = 0;
   Cost cost_;
@@ -848,13 +949,40 @@ class DataOnlyReader {
 
 }  // namespace
 
-std::optional<Result<std::string>> read_data_only_json(std::string_view text, const SavedVariablesLimits& limits) {
-  // Most files fit the quick bound; a large one is read again with the tight one.
-  DataOnlyReader quick(text, limits, false);
-  auto read = quick.read();
-  if (read || !quick.over_memory_bound()) return read;
-  DataOnlyReader tight(text, limits, true);
+std::optional<Result<JsonPieces>> read_data_only(const TextOpener& open, std::size_t size_hint,
+                                                 const SavedVariablesLimits& limits) {
+  // Most files fit the quick bound; a large one is read again with the
+  // tight one, or at once when its size alone makes the quick one unlikely
+  // to fit (it counts some ten to twenty-five bytes of heap for each byte).
+  auto pieces = open();
+  if (!pieces) return std::nullopt;
+  if (size_hint <= limits.memory_bytes / 16) {
+    DataOnlyReader quick(std::move(*pieces), size_hint, limits, false);
+    auto read = quick.read();
+    if (read || !quick.over_memory_bound()) return read;
+    pieces = open();
+  }
+  if (!pieces) return std::nullopt;
+  DataOnlyReader tight(std::move(*pieces), size_hint, limits, true);
   return tight.read();
+}
+
+std::optional<Result<std::string>> read_data_only_json(std::string_view text, const SavedVariablesLimits& limits,
+                                                       std::size_t piece_size) {
+  auto open = [&]() -> std::optional<Utf8Pieces> {
+    return Utf8Pieces(
+        [rest = text](char* buffer, std::size_t size) mutable -> std::optional<std::size_t> {
+          std::size_t n = std::min(size, rest.size());
+          std::memcpy(buffer, rest.data(), n);
+          rest.remove_prefix(n);
+          return n;
+        },
+        piece_size);
+  };
+  auto read = read_data_only(open, text.size(), limits);
+  if (!read) return std::nullopt;
+  if (!*read) return Result<std::string>(fail(read->error()));
+  return Result<std::string>(std::move(**read).text());
 }
 
 }  // namespace zw

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include <lua5.4/lua.h>
 
@@ -33,11 +35,25 @@ bool key_is(lua_State* L, int index, lua_Integer expected) {
 
 // `text` (valid UTF-8) as a JSON string: quotes, backslashes and control
 // characters escaped as the JSON library escapes them.
+// Whether any of the eight bytes of `word` is below 0x20, '"' or '\\'.
+bool needs_escape(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  auto zero_byte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+  const std::uint64_t below_space = (word - kOnes * 0x20) & ~word & kHigh;
+  return (below_space | zero_byte(word ^ (kOnes * '"')) | zero_byte(word ^ (kOnes * '\\'))) != 0;
+}
+
 void append_escaped(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
   std::size_t run = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
+    // Eight bytes at a time while none needs an escape.
+    for (std::uint64_t word; i + 8 <= text.size(); i += 8) {
+      std::memcpy(&word, text.data() + i, 8);
+      if (needs_escape(word)) break;
+    }
+    if (i == text.size()) break;
     auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x20 && c != '"' && c != '\\') continue;
     out.append(text.data() + run, i - run);
@@ -101,6 +117,8 @@ void append_json_string(std::string& out, std::string_view bytes) {
   if (is_valid_utf8(bytes)) return append_escaped(out, bytes);
   append_escaped(out, lossy_utf8(bytes));
 }
+
+void append_json_utf8(std::string& out, std::string_view utf8) { append_escaped(out, utf8); }
 
 LuaJsonWriter::LuaJsonWriter(lua_State* L, const LuaToJsonLimits& limits)
     : L_(L), limits_(limits), used_(std::min(limits.already_used, limits.max_bytes)) {}

@@ -88,4 +88,7 @@ std::optional<std::string> lua_key_text(lua_State* L, int index);
 // Appends `bytes` as a JSON string (invalid UTF-8 replaced by U+FFFD).
 void append_json_string(std::string& out, std::string_view bytes);
 
+// The same for bytes already known to be valid UTF-8.
+void append_json_utf8(std::string& out, std::string_view utf8);
+
 }  // namespace zw

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include <lua5.4/lua.h>
 
@@ -84,18 +85,41 @@ Result<bool> visit_saved_variables(const std::filesystem::path& path, const Save
   return true;
 }
 
-std::optional<Result<std::string>> read_data_only_file_json(const std::filesystem::path& path,
-                                                            const SavedVariablesLimits& limits) {
+std::optional<Result<JsonPieces>> read_data_only_file(const std::filesystem::path& path,
+                                                      const SavedVariablesLimits& limits) {
   if (!limits.data_only_first) return std::nullopt;
-  auto bytes = read_regular_file(path);
   // A failed read is reported by the interpreter path, as it always was.
-  if (!bytes) return std::nullopt;
-  if (!*bytes) return Result<std::string>(std::string("{}"));
-  return read_data_only_json(**bytes, limits);
+  auto file = RegularFile::open(path);
+  if (!file) return std::nullopt;
+  if (!*file) return Result<JsonPieces>(JsonPieces::whole("{}"));
+  const std::size_t size = (*file)->size_when_opened();
+  auto opened = std::make_shared<RegularFile>(std::move(**file));
+  auto open = [&]() -> std::optional<Utf8Pieces> {
+    if (!opened) {
+      auto again = RegularFile::open(path);
+      if (!again || !*again) return std::nullopt;
+      opened = std::make_shared<RegularFile>(std::move(**again));
+    }
+    auto reading = std::move(opened);  // the next call opens the file again
+    return Utf8Pieces([reading](char* buffer, std::size_t n) { return reading->read(buffer, n); }, kFilePiece);
+  };
+  return read_data_only(open, size, limits);
+}
+
+Result<JsonPieces> read_saved_variables_pieces(const std::filesystem::path& path, const SavedVariablesLimits& limits) {
+  if (auto fast = read_data_only_file(path, limits)) return std::move(*fast);
+  SavedVariablesLimits interpreter = limits;
+  interpreter.data_only_first = false;
+  auto text = read_saved_variables_json(path, interpreter);
+  if (!text) return fail(text.error());
+  return JsonPieces::whole(std::move(*text));
 }
 
 Result<std::string> read_saved_variables_json(const std::filesystem::path& path, const SavedVariablesLimits& limits) {
-  if (auto fast = read_data_only_file_json(path, limits)) return std::move(*fast);
+  if (auto fast = read_data_only_file(path, limits)) {
+    if (!*fast) return fail(fast->error());
+    return std::move(**fast).text();
+  }
   std::string text;
   // The text is rarely longer than the file: room for it up front saves
   // copying it while it grows (pages not written to cost no memory).

@@ -12,6 +12,7 @@
 
 #include "common/json.hpp"
 #include "common/result.hpp"
+#include "wow/json_pieces.hpp"
 #include "wow/lua_to_json.hpp"
 
 struct lua_State;
@@ -27,6 +28,7 @@ Result<Json> read_saved_variables(const std::filesystem::path& path);
 // with, written straight from the interpreter.
 Result<Json> read_profiles(const std::string& sv_path);
 Result<std::string> read_profiles_json(const std::string& sv_path);
+Result<JsonPieces> read_profiles_pieces(const std::string& sv_path);
 
 // The bounds of one read. The defaults are the program's; tests and the fuzz
 // target lower them to reach each bound quickly.
@@ -44,11 +46,16 @@ Result<Json> read_saved_variables(const std::filesystem::path& path, const Saved
 Result<std::string> read_saved_variables_json(const std::filesystem::path& path,
                                               const SavedVariablesLimits& limits = {});
 
+// The same read with the text in the pieces the reader left it in (the
+// command line writes them as they are).
+Result<JsonPieces> read_saved_variables_pieces(const std::filesystem::path& path,
+                                               const SavedVariablesLimits& limits = {});
+
 // The file at `path` read by the data-only reader ("{}" when it is not a
 // regular file), or none when the interpreter must read it (or the limits
 // say to skip the data-only reader).
-std::optional<Result<std::string>> read_data_only_file_json(const std::filesystem::path& path,
-                                                            const SavedVariablesLimits& limits);
+std::optional<Result<JsonPieces>> read_data_only_file(const std::filesystem::path& path,
+                                                      const SavedVariablesLimits& limits);
 
 // Reads the file at `path` as read_saved_variables does and calls `use` with
 // the interpreter, ZestwickDB (a table) on top of its stack, and the limits

@@ -160,7 +160,7 @@ ZestwickDB = {
 	["schemaVersion"] = 3, ["addonVersion"] = "0.18.2", ["settings"] = { ["x"] = 1 },
 }
 )");
-  ASSERT_TRUE(zw::read_data_only_file_json(path, {}));
+  ASSERT_TRUE(zw::read_data_only_file(path, {}));
   auto fast = zw::read_file_capture(path);
   auto interpreter = zw::read_file_capture(path, {.data_only_first = false});
   ASSERT_TRUE(fast && *fast) << (fast ? "none" : fast.error());
@@ -169,4 +169,28 @@ ZestwickDB = {
   EXPECT_EQ((*fast)->characters, (*interpreter)->characters);
   EXPECT_EQ((*fast)->characters.size(), 4u);
   EXPECT_EQ((*fast)->characters.at("1"), R"({"name":"by text"})");
+}
+
+// Large tables the data-only reader keeps as nodes (the characters, a large
+// profile, a large uploaded member) give the same capture as well.
+TEST(CaptureReader, LargeTablesGiveTheInterpretersCapture) {
+  zwtest::TempDir dir;
+  std::string characters, raids;
+  for (int i = 300; i > 0; --i) {
+    const std::string n = std::to_string(i);
+    characters += "[\"C" + n + "-Firemaw\"] = { [\"name\"] = \"C" + n + "\", [\"level\"] = " + n + ", [\"gear\"] = { ";
+    for (int g = (i == 7 ? 6000 : 3); g > 0; --g) characters += "[\"s" + std::to_string(g) + "\"] = " + std::to_string(g) + ", ";
+    characters += "} },\n";
+    raids += "{ [\"at\"] = " + n + ", [\"zone\"] = \"Molten Core\", [\"size\"] = 40 },\n";
+  }
+  auto path = write(dir, "ZestwickDB = {\n[\"raids\"] = {\n" + raids + "},\n[\"characters\"] = {\n" + characters +
+                             "},\n[\"schemaVersion\"] = 3,\n}\n");
+  ASSERT_TRUE(zw::read_data_only_file(path, {}));
+  auto fast = zw::read_file_capture(path);
+  auto interpreter = zw::read_file_capture(path, {.data_only_first = false});
+  ASSERT_TRUE(fast && *fast) << (fast ? "none" : fast.error());
+  ASSERT_TRUE(interpreter && *interpreter) << (interpreter ? "none" : interpreter.error());
+  EXPECT_EQ((*fast)->fields, (*interpreter)->fields);
+  EXPECT_EQ((*fast)->characters, (*interpreter)->characters);
+  EXPECT_EQ((*fast)->characters.size(), 300u);
 }

@@ -20,9 +20,20 @@ std::string interpreter(const std::string& source, SavedVariablesLimits limits =
 }
 
 // The data-only reader's answer, or "(interpreter)" when it hands the file on.
+// The text reaches it in pieces of every size from one byte, and the answer
+// must not depend on where the pieces end.
 std::string data_only(const std::string& source, const SavedVariablesLimits& limits = kSmall) {
-  auto r = zw::read_data_only_json(source, limits);
-  return r ? text_or_error(*r) : "(interpreter)";
+  std::string first;
+  for (std::size_t piece : {std::size_t{4096}, std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
+    auto r = zw::read_data_only_json(source, limits, piece);
+    std::string answer = r ? text_or_error(*r) : "(interpreter)";
+    if (piece == 4096) {
+      first = answer;
+    } else {
+      EXPECT_EQ(answer, first) << "in pieces of " << piece << ": " << source.substr(0, 200);
+    }
+  }
+  return first;
 }
 
 struct Case {
@@ -204,4 +215,34 @@ TEST(DataOnlyReader, LimitsAreTheInterpreters) {
 
   const SavedVariablesLimits no_time{.memory_bytes = 16 << 20, .budget_hook_calls = 0, .max_depth = 200};
   EXPECT_EQ(data_only("ZestwickDB = {}", no_time), "(interpreter)");
+}
+
+// Large tables put in order are kept as nodes instead of being copied, and
+// so are the tables around them: sequences, objects already in order, and
+// integer keys in any order. The text is the interpreter's either way.
+TEST(DataOnlyReader, LargeTablesPutInOrderGiveTheInterpretersText) {
+  // A table of `n` records keyed in falling order, so it must be put in order.
+  auto records = [](int n, const std::string& inner) {
+    std::string t = "{ ";
+    for (int i = n; i > 0; --i) {
+      t += "[\"r" + std::to_string(100000 + i) + "\"] = { z = " + std::to_string(i) + ", a = \"" +
+           std::string(40, 'x') + "\", m = " + inner + " }, ";
+    }
+    return t + "}";
+  };
+  const std::string large = records(600, "{ 2, 1 }");  // about 60 KiB
+  const std::string larger = records(400, records(3, "{}"));
+  const std::string sources[] = {
+      "ZestwickDB = { b = " + large + ", a = " + larger + " }",
+      "ZestwickDB = { a = " + large + ", b = { " + larger + ", " + large + " } }",
+      "ZestwickDB = { { c = " + larger + ", b = 1 }, " + large + ", [3] = " + larger + " }",
+      "ZestwickDB = { x = { y = { z = " + records(2000, "\"deep\"") + " } }, w = nil }",
+      "ZestwickDB = " + larger + " Other = " + large,
+  };
+  const SavedVariablesLimits roomy{.memory_bytes = 256 << 20, .budget_hook_calls = 2000, .max_depth = 200};
+  for (const auto& source : sources) {
+    const std::string expected = interpreter(source, roomy);
+    ASSERT_EQ(expected.rfind("error", 0), std::string::npos) << expected.substr(0, 200);
+    EXPECT_EQ(data_only(source, roomy), expected) << source.substr(0, 120);
+  }
 }
