@@ -48,13 +48,16 @@ int main(int argc, char** argv) {
   if (argc != 3 || std::string_view(argv[1]) != "read_profiles") return become_full_runner(argv);
   auto args = zw::parse_json_within(argv[2]);
   if (!args) return become_full_runner(argv);  // the full runner explains the usage error
-  auto text = zw::CommandArgs("read_profiles", *args).text("svPath").and_then(zw::read_profiles_json);
+  auto text = zw::CommandArgs("read_profiles", *args).text("svPath").and_then(zw::read_profiles_pieces);
   if (!text) {
     std::string line = zw::clip_text(std::move(text.error())) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     return 1;
   }
-  text->push_back('\n');
-  std::fwrite(text->data(), 1, text->size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  // Written piece by piece, as the reader left it, so it is never copied whole.
+  bool written = text->write([](std::string_view piece) {
+    return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+  });
+  written = written && std::fputc('\n', stdout) != EOF;
+  return std::fflush(stdout) == 0 && written ? 0 : 1;
 }

@@ -120,7 +120,7 @@ void read_accounts(const fs::path& client, ClientInstall& install) {
 
 }  // namespace
 
-std::vector<ClientInstall> detect_installs() {
+std::vector<ClientInstall> detect_installs(RunningClients running_clients) {
   std::vector<ClientInstall> installs;
   SeenClients seen;
   RunningCheck running;
@@ -146,7 +146,7 @@ std::vector<ClientInstall> detect_installs() {
         if (auto version = toc_version(**toc)) install.addon_version = lossy_utf8(*version);
       }
       install.executable = lossy_utf8(*executable);
-      install.running = running(*executable);
+      install.running = running_clients == RunningClients::checked && running(*executable);
       installs.push_back(std::move(install));
     }
   }

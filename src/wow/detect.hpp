@@ -25,8 +25,12 @@ struct ClientInstall {
   bool running = false;
 };
 
+// Whether detection looks for running clients (a snapshot of the machine's
+// processes), or leaves `running` false.
+enum class RunningClients { checked, skipped };
+
 // Runs detection afresh. Never fails.
-std::vector<ClientInstall> detect_installs();
+std::vector<ClientInstall> detect_installs(RunningClients running_clients = RunningClients::checked);
 
 // Validates a folder picked by the user and stores its root in `roots`.
 Status add_custom_root(const std::string& path);
