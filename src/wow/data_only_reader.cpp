@@ -195,11 +195,14 @@ class DataOnlyReader {
   // White space and comments.
   void skip_space() {
     for (;;) {
-      if (!in_.has(pos_)) return;
-      char c = in_.data()[pos_];
-      if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
-        ++pos_;
-      } else if (c == '-' && at(1) == '-') {
+      const char* d = in_.data();
+      const std::size_t n = in_.size();
+      while (pos_ < n && is_space(d[pos_])) ++pos_;
+      if (pos_ == n) {
+        if (!in_.read_more()) return;
+        continue;
+      }
+      if (d[pos_] == '-' && at(1) == '-') {
         pos_ += 2;
         if (at() == '[') {
           std::size_t q = pos_ + 1;
@@ -783,7 +786,9 @@ class DataOnlyReader {
     const std::size_t first = f.first, last = fields_.size();
     order_.clear();
     for (std::size_t k = first; k < last; ++k) order_.push_back(k);
-    std::vector<NormalKey> keys(last - first);
+    // Buffers kept between tables (rebuilding never nests), to spare allocations.
+    std::vector<NormalKey>& keys = keys_buffer_;
+    keys.resize(last - first);
     for (std::size_t k = first; k < last; ++k) keys[k - first] = normal_key(fields_[k]);
     std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
       const NormalKey& ka = keys[a - first];
@@ -793,7 +798,8 @@ class DataOnlyReader {
       return fields_[a].order < fields_[b].order;
     });
     // The last store of each key decides; nil removes it.
-    std::vector<std::size_t> present;
+    std::vector<std::size_t>& present = present_;
+    present.clear();
     for (std::size_t n = 0; n < order_.size(); ++n) {
       bool last_of_key = n + 1 == order_.size() || key_less(keys[order_[n] - first], keys[order_[n + 1] - first]);
       if (last_of_key && !fields_[order_[n]].nil) present.push_back(order_[n]);
@@ -837,13 +843,8 @@ class DataOnlyReader {
       }
     }
 
-    struct Member {
-      std::string name;
-      bool text_key;
-      std::size_t field;
-    };
-    std::vector<Member> members;
-    members.reserve(present.size());
+    std::vector<Member>& members = members_;
+    members.clear();
     for (std::size_t k : present) {
       const NormalKey& key = keys[k - first];
       switch (key.rank) {
@@ -857,7 +858,8 @@ class DataOnlyReader {
     std::sort(members.begin(), members.end(), [](const Member& a, const Member& b) {
       return a.name != b.name ? a.name < b.name : (!a.text_key && b.text_key);
     });
-    std::vector<std::size_t> in_order;
+    std::vector<std::size_t>& in_order = in_order_;
+    in_order.clear();
     for (std::size_t n = 0; n < members.size(); ++n) {
       if (n + 1 < members.size() && members[n + 1].name == members[n].name) {
         // A string key wins over a number key; of two string keys that read
@@ -940,6 +942,15 @@ class DataOnlyReader {
   std::string keys_;              // string keys of the open tables' fields
   std::vector<Field> fields_;     // fields of the open tables, innermost last
   std::vector<std::size_t> order_;
+  // rebuild()'s own.
+  struct Member {
+    std::string name;
+    bool text_key;
+    std::size_t field;
+  };
+  std::vector<NormalKey> keys_buffer_;
+  std::vector<std::size_t> present_, in_order_;
+  std::vector<Member> members_;
   std::vector<std::size_t> pending_fields_;  // positional fields not stored yet, of every open table
   std::unique_ptr<RecentValues> recent_;  // with `distinct`
   std::size_t registers_ = 0;

@@ -33,8 +33,6 @@ bool key_is(lua_State* L, int index, lua_Integer expected) {
   return exact && k == expected;
 }
 
-// `text` (valid UTF-8) as a JSON string: quotes, backslashes and control
-// characters escaped as the JSON library escapes them.
 // Whether any of the eight bytes of `word` is below 0x20, '"' or '\\'.
 bool needs_escape(std::uint64_t word) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
@@ -43,19 +41,38 @@ bool needs_escape(std::uint64_t word) {
   return (below_space | zero_byte(word ^ (kOnes * '"')) | zero_byte(word ^ (kOnes * '\\'))) != 0;
 }
 
+// The first byte at or after `i` that needs an escape, or the size.
+std::size_t next_escape(std::string_view text, std::size_t i) {
+  for (std::uint64_t word; i + 8 <= text.size(); i += 8) {
+    std::memcpy(&word, text.data() + i, 8);
+    if (needs_escape(word)) break;
+  }
+  for (; i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == '"' || c == '\\') return i;
+  }
+  return text.size();
+}
+
+// `text` (valid UTF-8) as a JSON string: quotes, backslashes and control
+// characters escaped as the JSON library escapes them.
 void append_escaped(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
+  std::size_t i = next_escape(text, 0);
+  if (i == text.size()) {
+    // Most strings need no escape: one copy.
+    const std::size_t at = out.size();
+    out.resize(at + text.size() + 2);
+    char* d = out.data() + at;
+    d[0] = '"';
+    std::memcpy(d + 1, text.data(), text.size());
+    d[text.size() + 1] = '"';
+    return;
+  }
   out += '"';
   std::size_t run = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    // Eight bytes at a time while none needs an escape.
-    for (std::uint64_t word; i + 8 <= text.size(); i += 8) {
-      std::memcpy(&word, text.data() + i, 8);
-      if (needs_escape(word)) break;
-    }
-    if (i == text.size()) break;
+  for (; i < text.size(); i = next_escape(text, i + 1)) {
     auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
     out.append(text.data() + run, i - run);
     run = i + 1;
     switch (c) {
