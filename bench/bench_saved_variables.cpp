@@ -8,10 +8,12 @@
 //   bench_saved_variables [--sizes=1,12,48] [--rounds=N] [--cli=PATH] [--sandbox-cli=PATH]
 //                         [--corpus=DIR[,DIR...]]
 //
-// --cli measures another build of zestwick-cli (an older one, to compare);
-// --sandbox-cli adds a third whole process to each round, a build that reads
-// every file in the interpreter (the parent commit's), so the data-only
-// reader, the interpreter path and bare lua5.4 are measured side by side.
+// --cli measures another build of zestwick-cli (an older one, to compare).
+// A third whole process in each round reads the file by this build's
+// interpreter path (this program again, with --interpreter-read=FILE, which
+// writes the JSON text as the command line does), or --sandbox-cli's
+// command line when given, so the data-only reader, the interpreter path and
+// bare lua5.4 are measured side by side.
 // In this process the data-only reader, the interpreter path of this build
 // and the bare interpreter are timed in turn. --corpus counts the files of
 // the folders given that the data-only reader takes (the rest go to the
@@ -141,8 +143,9 @@ struct Figures {
 };
 
 void read_in_process(const fs::path& path, Figures& f) {
+  // The read as the command line makes it: the text in the reader's pieces.
   double start = now_ms(CLOCK_THREAD_CPUTIME_ID);
-  auto text = zw::read_saved_variables_json(path);
+  auto text = zw::read_saved_variables_pieces(path);
   double mid = now_ms(CLOCK_THREAD_CPUTIME_ID);
   if (!text) {
     std::fprintf(stderr, "read failed: %s\n", text.error().c_str());
@@ -202,9 +205,16 @@ void count_corpus(const std::string& dirs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]).starts_with("--interpreter-read=")) {
+    auto text = zw::read_saved_variables_json(argv[1] + 19, {.data_only_first = false});
+    if (!text) return 1;
+    text->push_back('\n');
+    return std::fwrite(text->data(), 1, text->size(), stdout) == text->size() ? 0 : 1;
+  }
   std::vector<int> sizes = {1, 12, 48};
   int rounds = 0;  // by size when not given
   std::string sandbox_cli;
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
   std::string corpus;
   std::string cli = (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "src/zestwick-cli").string();
   for (int i = 1; i < argc; ++i) {
@@ -267,8 +277,8 @@ int main(int argc, char** argv) {
         f.lua_peak.push_back(c.peak_mb);
       };
       auto sandboxed = [&] {
-        if (sandbox_cli.empty()) return;
-        Child c = run({sandbox_cli, "read_profiles", args});
+        Child c = sandbox_cli.empty() ? run({self, "--interpreter-read=" + path.string()})
+                                      : run({sandbox_cli, "read_profiles", args});
         f.sandbox_cpu.push_back(c.cpu_ms);
         f.sandbox_peak.push_back(c.peak_mb);
       };
@@ -291,12 +301,10 @@ int main(int argc, char** argv) {
                 median(f.ours_in) / median(f.bare_in));
     std::printf("%16s in this process: interpreter path %7.1fms, data-only / interpreter path %5.2fx\n", "",
                 median(f.sandbox_in), median(f.ours_in) / median(f.sandbox_in));
-    if (!sandbox_cli.empty()) {
-      std::printf("%16s interpreter-path command line: cpu %7.1fms, peak %6.1fMB; data-only / interpreter path: "
-                  "cpu %5.2fx, peak %5.2fx; peak against lua5.4: %5.2fx\n",
-                  "", median(f.sandbox_cpu), median(f.sandbox_peak), median(f.cli_cpu) / median(f.sandbox_cpu),
-                  median(f.cli_peak) / median(f.sandbox_peak), median(f.cli_peak) / median(f.lua_peak));
-    }
+    std::printf("%16s interpreter-path process: cpu %7.1fms, peak %6.1fMB; data-only / interpreter path: "
+                "cpu %5.2fx, peak %5.2fx; peak against lua5.4: %5.2fx\n",
+                "", median(f.sandbox_cpu), median(f.sandbox_peak), median(f.cli_cpu) / median(f.sandbox_cpu),
+                median(f.cli_peak) / median(f.sandbox_peak), median(f.cli_peak) / median(f.lua_peak));
     std::fflush(stdout);
     summaries.push_back({mb, file_mb, cli_ratio, peak_ratio, median(f.cli_peak) / median(f.lua_peak)});
     fs::remove(path);
