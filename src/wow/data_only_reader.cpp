@@ -10,6 +10,7 @@
 #include <lua5.4/lauxlib.h>
 #include <lua5.4/lua.h>
 
+#include "common/large_pages.hpp"
 #include "common/text.hpp"
 #include "wow/lua_json_writer.hpp"
 #include "wow/number_text.hpp"
@@ -890,6 +891,7 @@ class DataOnlyReader {
     // Room for the text up front: it is rarely longer than the file, and
     // pages not written to cost no memory, while growing would copy it.
     out_.reserve(size_hint_ + 64);
+    prefer_large_pages(out_.data(), out_.capacity());
     for (;;) {
       let_go();
       skip_space();
