@@ -53,6 +53,20 @@ std::string body_of_capture(const zwtest::fs::path& path) {
   return zw::sync_payload_text(zw::merge_file_captures(std::move(files)));
 }
 
+// The capture of the file at `path` by the data-only reader, once it is
+// checked that the reader takes the file and gives the interpreter path's.
+zw::FileCapture data_only_capture(const zwtest::fs::path& path) {
+  EXPECT_TRUE(zw::read_data_only_file(path, {}));
+  auto fast = zw::read_file_capture(path);
+  auto interpreter = zw::read_file_capture(path, {.data_only_first = false});
+  EXPECT_TRUE(fast && *fast) << (fast ? "none" : fast.error());
+  EXPECT_TRUE(interpreter && *interpreter) << (interpreter ? "none" : interpreter.error());
+  if (!fast || !*fast || !interpreter || !*interpreter) return {};
+  EXPECT_EQ((*fast)->fields, (*interpreter)->fields);
+  EXPECT_EQ((*fast)->characters, (*interpreter)->characters);
+  return std::move(**fast);
+}
+
 // The body made from the whole ZestwickDB value instead.
 std::string body_of_whole_read(const zwtest::fs::path& path) {
   auto whole = zw::read_saved_variables(path);
@@ -160,15 +174,9 @@ ZestwickDB = {
 	["schemaVersion"] = 3, ["addonVersion"] = "0.18.2", ["settings"] = { ["x"] = 1 },
 }
 )");
-  ASSERT_TRUE(zw::read_data_only_file(path, {}));
-  auto fast = zw::read_file_capture(path);
-  auto interpreter = zw::read_file_capture(path, {.data_only_first = false});
-  ASSERT_TRUE(fast && *fast) << (fast ? "none" : fast.error());
-  ASSERT_TRUE(interpreter && *interpreter) << (interpreter ? "none" : interpreter.error());
-  EXPECT_EQ((*fast)->fields, (*interpreter)->fields);
-  EXPECT_EQ((*fast)->characters, (*interpreter)->characters);
-  EXPECT_EQ((*fast)->characters.size(), 4u);
-  EXPECT_EQ((*fast)->characters.at("1"), R"({"name":"by text"})");
+  const zw::FileCapture fast = data_only_capture(path);
+  EXPECT_EQ(fast.characters.size(), 4u);
+  EXPECT_EQ(fast.characters.at("1"), R"({"name":"by text"})");
 }
 
 // Large tables the data-only reader keeps as nodes (the characters, a large
@@ -178,19 +186,15 @@ TEST(CaptureReader, LargeTablesGiveTheInterpretersCapture) {
   std::string characters, raids;
   for (int i = 300; i > 0; --i) {
     const std::string n = std::to_string(i);
-    characters += "[\"C" + n + "-Firemaw\"] = { [\"name\"] = \"C" + n + "\", [\"level\"] = " + n + ", [\"gear\"] = { ";
-    for (int g = (i == 7 ? 6000 : 3); g > 0; --g) characters += "[\"s" + std::to_string(g) + "\"] = " + std::to_string(g) + ", ";
+    characters += "[\"C" + n + "-Firemaw\"] = { [\"name\"] = \"C" + n + "\", [\"level\"] = " + n;
+    characters += ", [\"gear\"] = { ";
+    for (int g = (i == 7 ? 6000 : 3); g > 0; --g) {
+      characters += "[\"s" + std::to_string(g) + "\"] = " + std::to_string(g) + ", ";
+    }
     characters += "} },\n";
     raids += "{ [\"at\"] = " + n + ", [\"zone\"] = \"Molten Core\", [\"size\"] = 40 },\n";
   }
   auto path = write(dir, "ZestwickDB = {\n[\"raids\"] = {\n" + raids + "},\n[\"characters\"] = {\n" + characters +
                              "},\n[\"schemaVersion\"] = 3,\n}\n");
-  ASSERT_TRUE(zw::read_data_only_file(path, {}));
-  auto fast = zw::read_file_capture(path);
-  auto interpreter = zw::read_file_capture(path, {.data_only_first = false});
-  ASSERT_TRUE(fast && *fast) << (fast ? "none" : fast.error());
-  ASSERT_TRUE(interpreter && *interpreter) << (interpreter ? "none" : interpreter.error());
-  EXPECT_EQ((*fast)->fields, (*interpreter)->fields);
-  EXPECT_EQ((*fast)->characters, (*interpreter)->characters);
-  EXPECT_EQ((*fast)->characters.size(), 300u);
+  EXPECT_EQ(data_only_capture(path).characters.size(), 300u);
 }
