@@ -104,6 +104,14 @@ check "the unpacked zestwick-cli --help runs" \
 check "the unpacked zestwick-cli get_status runs" \
   bash -c '"$@" >"$HOME/status.out" 2>"$HOME/status.err" && grep -q "\"prefs\"" "$HOME/status.out"' _ "${run_env[@]}" "$cli" get_status
 if ! "${run_env[@]}" "$cli" --help >/dev/null 2>&1; then "${run_env[@]}" "$cli" --help 2>&1 | head -n 3 >&2; fi
+# read_profiles is the one command the small front program answers itself.
+client="$home/prefix/drive_c/Program Files (x86)/World of Warcraft/_forever_"
+mkdir -p "$client/WTF/Account/MAIN/SavedVariables"
+echo MZ >"$client/Wow.exe"
+printf 'ZestwickDB = {\n\t["b"] = { 2, 1 },\n\t["a"] = "x",\n}\n' >"$client/WTF/Account/MAIN/SavedVariables/Zestwick.lua"
+sv_args=$(printf '{"svPath":"%s/WTF/Account/MAIN/SavedVariables/Zestwick.lua"}' "$client")
+check "the unpacked zestwick-cli read_profiles reads a detected file" \
+  bash -c 'test "$("$@")" = "{\"a\":\"x\",\"b\":[2,1]}"' _ "${run_env[@]}" "$cli" read_profiles "$sv_args"
 
 # Signed in against the guild stand-in (in a private session only: the
 # sign-in goes to the session's Secret Service), watch starts its scheduler
