@@ -112,8 +112,6 @@ void for_each_member(std::string_view text, Use use) {
   }
 }
 
-// What a sync takes from ZestwickDB's JSON text as the data-only reader wrote
-// it: the same members, texts and values the interpreter path takes.
 // Calls `use(name, value)` for every member of the object `object` of `db`,
 // held as text or as a node.
 template <class Use>
@@ -125,10 +123,13 @@ void for_each_member(const JsonPieces& db, const JsonValue& object, Use use) {
   }
   for_each_member(std::string_view(db.bytes).substr(object.at, object.size),
                   [&](const std::string& name, std::string_view value) {
-                    use(name, JsonValue{static_cast<std::size_t>(value.data() - db.bytes.data()), value.size(), nullptr});
+                    const auto at = static_cast<std::size_t>(value.data() - db.bytes.data());
+                    use(name, JsonValue{at, value.size(), nullptr});
                   });
 }
 
+// What a sync takes from ZestwickDB's JSON text as the data-only reader left
+// it: the same members, texts and values the interpreter path takes.
 Result<FileCapture> capture_from_json(const JsonPieces& db) {
   FileCapture file;
   try {
@@ -157,7 +158,8 @@ Result<std::optional<FileCapture>> read_file_capture(const std::filesystem::path
     // interpreter path; a ZestwickDB of {} captures nothing either way.
     auto capture = capture_from_json(**fast);
     if (!capture) return fail(capture.error());
-    if (!(*fast)->root.node && (*fast)->bytes == "{}" && !std::filesystem::is_regular_file(path)) return std::nullopt;
+    const bool empty = !(*fast)->root.node && (*fast)->bytes == "{}";
+    if (empty && !std::filesystem::is_regular_file(path)) return std::nullopt;
     return std::optional<FileCapture>(std::move(*capture));
   }
   FileCapture file;

@@ -16,7 +16,8 @@ bool JsonPieces::write(const JsonValue& value, const Sink& sink) const {
   const JsonNode& node = *value.node;
   std::string between;
   for (std::size_t n = 0; n < node.items.size(); ++n) {
-    between.assign(n > 0 ? "," : node.array ? "[" : "{");
+    between.clear();
+    between += n > 0 ? ',' : node.array ? '[' : '{';
     if (!node.array) {
       append_json_string(between, node.names[n]);
       between += ':';
