@@ -982,16 +982,7 @@ std::optional<Result<JsonPieces>> read_data_only(const TextOpener& open, std::si
 
 std::optional<Result<std::string>> read_data_only_json(std::string_view text, const SavedVariablesLimits& limits,
                                                        std::size_t piece_size) {
-  auto open = [&]() -> std::optional<Utf8Pieces> {
-    return Utf8Pieces(
-        [rest = text](char* buffer, std::size_t size) mutable -> std::optional<std::size_t> {
-          std::size_t n = std::min(size, rest.size());
-          std::memcpy(buffer, rest.data(), n);
-          rest.remove_prefix(n);
-          return n;
-        },
-        piece_size);
-  };
+  auto open = [&]() -> std::optional<Utf8Pieces> { return Utf8Pieces::of_text(text, piece_size); };
   auto read = read_data_only(open, text.size(), limits);
   if (!read) return std::nullopt;
   if (!*read) return Result<std::string>(fail(read->error()));

@@ -43,10 +43,7 @@ std::string JsonPieces::text_of(const JsonValue& value) const {
 }
 
 std::string JsonPieces::text() && {
-  if (!root.node) {
-    if (root.at == 0 && root.size == bytes.size()) return std::move(bytes);
-    return bytes.substr(root.at, root.size);
-  }
+  if (!root.node && root.at == 0 && root.size == bytes.size()) return std::move(bytes);
   return text_of(root);
 }
 

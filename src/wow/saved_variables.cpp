@@ -1,7 +1,6 @@
 #include "wow/saved_variables.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include <lua5.4/lua.h>
@@ -45,16 +44,8 @@ Status run_saved_variables(Utf8Pieces& pieces, const std::string& file_name, con
   return {};
 }
 
-Utf8Pieces text_pieces(std::string_view& text) {
-  return Utf8Pieces(
-      [&text](char* buffer, std::size_t size) -> std::optional<std::size_t> {
-        std::size_t n = std::min(size, text.size());
-        std::memcpy(buffer, text.data(), n);
-        text.remove_prefix(n);
-        return n;
-      },
-      kTextPiece);
-}
+// The file at `path` read by the interpreter path alone, as JSON text.
+Result<std::string> read_in_interpreter_json(const std::filesystem::path& path, const SavedVariablesLimits& limits);
 
 // A visitor that writes ZestwickDB as JSON text into `out`.
 ZestwickDbVisitor write_into(std::string& out) {
@@ -108,18 +99,20 @@ std::optional<Result<JsonPieces>> read_data_only_file(const std::filesystem::pat
 
 Result<JsonPieces> read_saved_variables_pieces(const std::filesystem::path& path, const SavedVariablesLimits& limits) {
   if (auto fast = read_data_only_file(path, limits)) return std::move(*fast);
-  SavedVariablesLimits interpreter = limits;
-  interpreter.data_only_first = false;
-  auto text = read_saved_variables_json(path, interpreter);
+  auto text = read_in_interpreter_json(path, limits);
   if (!text) return fail(text.error());
   return JsonPieces::whole(std::move(*text));
 }
 
 Result<std::string> read_saved_variables_json(const std::filesystem::path& path, const SavedVariablesLimits& limits) {
-  if (auto fast = read_data_only_file(path, limits)) {
-    if (!*fast) return fail(fast->error());
-    return std::move(**fast).text();
-  }
+  auto pieces = read_saved_variables_pieces(path, limits);
+  if (!pieces) return fail(pieces.error());
+  return std::move(*pieces).text();
+}
+
+namespace {
+
+Result<std::string> read_in_interpreter_json(const std::filesystem::path& path, const SavedVariablesLimits& limits) {
   std::string text;
   // The text is rarely longer than the file: room for it up front saves
   // copying it while it grows (pages not written to cost no memory).
@@ -131,6 +124,8 @@ Result<std::string> read_saved_variables_json(const std::filesystem::path& path,
   if (!*read) return std::string("{}");
   return text;
 }
+
+}  // namespace
 
 Result<Json> read_saved_variables(const std::filesystem::path& path) {
   return read_saved_variables(path, SavedVariablesLimits{});
@@ -146,7 +141,7 @@ Result<std::string> read_saved_variables_text_json(std::string_view text, const 
     if (auto fast = read_data_only_json(text, limits)) return std::move(*fast);
   }
   std::string out;
-  Utf8Pieces pieces = text_pieces(text);
+  Utf8Pieces pieces = Utf8Pieces::of_text(text, kTextPiece);
   if (auto s = run_saved_variables(pieces, file_name, limits, write_into(out)); !s) return fail(s.error());
   return out;
 }

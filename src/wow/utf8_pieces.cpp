@@ -1,5 +1,6 @@
 #include "wow/utf8_pieces.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -25,6 +26,17 @@ std::size_t incomplete_tail(std::string_view bytes) {
 }  // namespace
 
 Utf8Pieces::Utf8Pieces(Source source, std::size_t piece_size) : source_(std::move(source)), buffer_(piece_size + 4) {}
+
+Utf8Pieces Utf8Pieces::of_text(std::string_view text, std::size_t piece_size) {
+  return Utf8Pieces(
+      [rest = text](char* buffer, std::size_t size) mutable -> std::optional<std::size_t> {
+        std::size_t n = std::min(size, rest.size());
+        std::memcpy(buffer, rest.data(), n);
+        rest.remove_prefix(n);
+        return n;
+      },
+      piece_size);
+}
 
 std::string_view Utf8Pieces::finish() noexcept {
   ended_ = true;

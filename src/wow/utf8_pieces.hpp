@@ -18,6 +18,9 @@ class Utf8Pieces {
 
   Utf8Pieces(Source source, std::size_t piece_size);
 
+  // The pieces of `text`, held elsewhere and alive while they are read.
+  static Utf8Pieces of_text(std::string_view text, std::size_t piece_size);
+
   // The next piece, or an empty one at the end, after bytes that are not
   // UTF-8 and after a failed read. A sequence split between two reads is
   // held back for the next piece. Valid until the next call.
