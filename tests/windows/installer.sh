@@ -118,6 +118,15 @@ expect_installed() {  # expect_installed VERSION
   [[ "$out" == "usage: zestwick-cli COMMAND [JSON-ARGS]"* ]] || fail "--help printed: $out"
   out="$(wine "$installed_cli" --version </dev/null | tr -d '\r')"
   [ "$out" = "zestwick-cli $v" ] || fail "the installed program reports '$out', expected $v"
+  # It reads a detected SavedVariables file, a table put in order included.
+  local client="$prefix/drive_c/Program Files (x86)/World of Warcraft/_forever_"
+  mkdir -p "$client/WTF/Account/MAIN/SavedVariables"
+  printf 'MZ' >"$client/Wow.exe"
+  printf 'ZestwickDB = {\r\n\t["b"] = { 2, 1 },\r\n\t["a"] = "x",\r\n}\r\n' \
+    >"$client/WTF/Account/MAIN/SavedVariables/Zestwick.lua"
+  local sv='C:\\Program Files (x86)\\World of Warcraft\\_forever_\\WTF\\Account\\MAIN\\SavedVariables\\Zestwick.lua'
+  out="$(wine "$installed_cli" read_profiles "{\"svPath\":\"$sv\"}" </dev/null | tr -d '\r')"
+  [ "$out" = '{"a":"x","b":[2,1]}' ] || fail "the installed program's read_profiles printed '$out'"
 }
 
 # The installed zestwick-cli.exe in use, as a running copy holds it: started
